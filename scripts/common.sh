@@ -1,0 +1,33 @@
+# Shared settings of the scripts; sourced, never run.
+set -euo pipefail
+
+TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${TOKORIA_BUILD_DIR:-$TOP/build}
+export CCACHE_DIR=${CCACHE_DIR:-${TOKORIA_CCACHE_DIR:-$HOME/.cache/tokoria-ccache}}
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_BASEDIR=$TOP
+export CCACHE_NOHASHDIR=1
+
+die() { echo "error: $*" >&2; exit 1; }
+say() { echo "== $*"; }
+
+# A port of our own for each clone, so several clones (and their test servers)
+# can run side by side without colliding.
+clone_port() { # base
+  local h
+  h=$(printf '%s' "$TOP" | cksum | cut -d' ' -f1)
+  echo $(( $1 + h % 400 ))
+}
+
+build_tokoria() { # [build type]
+  "$TOP/scripts/setup"
+  local type=${1:-${TOKORIA_BUILD_TYPE:-RelWithDebInfo}}
+  mkdir -p "$CCACHE_DIR"
+  if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    say "configuring ($type)"
+    cmake -S "$TOP" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
+      -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null || die "cmake configure failed"
+  fi
+  say "building"
+  cmake --build "$BUILD_DIR" -- -j"$(nproc)" || die "build failed"
+}

@@ -1,0 +1,34 @@
+// Databases for tests: each test executable gets its own copy of the loaded schema (made by
+// scripts/test from server/), so tests can run side by side and start from a known state.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace testdb {
+
+struct Params {
+  QString host = QStringLiteral("127.0.0.1");
+  int port = 0;
+  QString socket;
+  QString database;
+  QString user = QStringLiteral("tokoria");          // the client's account
+  QString password = QStringLiteral("tokoria-client");
+  QString adminUser = QStringLiteral("tokoria_admin"); // the scripts' account
+  QString adminPassword = QStringLiteral("tokoria-admin");
+};
+
+// True when the test server of scripts/test is there (its environment is set).
+bool available();
+
+// The server without a database chosen; fails the calling test's process when unavailable.
+Params server();
+
+// Drops and recreates the database `tokoria_t_<test name><suffix>` from the template dump of
+// the loaded schema and returns its parameters. Aborts with a clear message on failure.
+Params fresh(const QString &suffix = QString());
+
+// Runs statements through the mariadb client as the administrator; returns its output
+// (tab-separated rows, no column names). Aborts on a failing statement.
+QString admin(const Params &p, const QString &sql);
+
+} // namespace testdb
