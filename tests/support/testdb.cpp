@@ -15,11 +15,12 @@ namespace {
 }
 
 QString runClient(const Params &p, const QString &database, const QString &input,
-                  const QStringList &extra = {}) {
+                  bool asAdmin = true) {
   QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--default-character-set=utf8mb4"),
-                   QStringLiteral("--socket=") + p.socket, QStringLiteral("-u") + p.adminUser,
-                   QStringLiteral("-p") + p.adminPassword, QStringLiteral("-N"), QStringLiteral("-B")};
-  args << extra;
+                   QStringLiteral("--socket=") + p.socket,
+                   QStringLiteral("-u") + (asAdmin ? p.adminUser : p.user),
+                   QStringLiteral("-p") + (asAdmin ? p.adminPassword : p.password),
+                   QStringLiteral("-N"), QStringLiteral("-B")};
   if (!database.isEmpty())
     args << database;
   QProcess proc;
@@ -49,22 +50,34 @@ Params server() {
   return p;
 }
 
-Params fresh(const QString &suffix) {
+static Params copyTemplate(const char *templateVariable, const QString &suffix) {
   Params p = server();
   const QString name = qEnvironmentVariable("TOKORIA_TEST_NAME", QStringLiteral("adhoc"));
   p.database = QStringLiteral("tokoria_t_") + name + suffix;
   runClient(p, QString(), QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` "
                                          "CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;")
                               .arg(p.database));
-  QFile dump(qEnvironmentVariable("TOKORIA_TEST_TEMPLATE"));
+  QFile dump(qEnvironmentVariable(templateVariable));
   if (!dump.open(QIODevice::ReadOnly))
     fail(QStringLiteral("template dump missing: ") + dump.fileName());
   runClient(p, p.database, QString::fromUtf8(dump.readAll()));
   return p;
 }
 
+Params fresh(const QString &suffix) {
+  return copyTemplate("TOKORIA_TEST_TEMPLATE", suffix);
+}
+
+Params freshDemo(const QString &suffix) {
+  return copyTemplate("TOKORIA_TEST_TEMPLATE_DEMO", suffix + QStringLiteral("_demo"));
+}
+
 QString admin(const Params &p, const QString &sql) {
   return runClient(p, p.database, sql);
+}
+
+QString client(const Params &p, const QString &sql) {
+  return runClient(p, p.database, sql, false);
 }
 
 } // namespace testdb

@@ -27,8 +27,14 @@ Params server();
 // the loaded schema and returns its parameters. Aborts with a clear message on failure.
 Params fresh(const QString &suffix = QString());
 
+// The same with the demo shop loaded as well.
+Params freshDemo(const QString &suffix = QString());
+
 // Runs statements through the mariadb client as the administrator; returns its output
 // (tab-separated rows, no column names). Aborts on a failing statement.
 QString admin(const Params &p, const QString &sql);
+
+// The same as the client's own account (data rights only), to prove the client may do it.
+QString client(const Params &p, const QString &sql);
 
 } // namespace testdb
