@@ -1,0 +1,1163 @@
+#include "db/dataset.h"
+
+#include "db/connection.h"
+#include "db/filterexpr.h"
+#include "db/resultset.h"
+
+#include <QPointer>
+#include <charconv>
+#include <cmath>
+
+namespace db {
+
+namespace {
+
+// Values of a row the dataset owns: one that was edited, inserted, refreshed, or belongs to a
+// memory dataset. Rows as read stay the server's text.
+struct RowData {
+  enum Status : quint8 { Unmodified, Modified, Inserted };
+  std::vector<QVariant> values;
+  std::unique_ptr<std::vector<QVariant>> original; // cached updates: the row as read
+  Status status = Unmodified;
+};
+
+struct Row {
+  ResultSet::RawRow raw = nullptr;
+  std::unique_ptr<RowData> own;
+};
+
+struct DisplayProps {
+  QString label, format;
+  bool visible = true, readOnly = false;
+};
+
+QString stateError(const QString &name) {
+  return QStringLiteral("Data %1 tidak dalam mode ubah atau tambah").arg(name);
+}
+
+} // namespace
+
+struct Dataset::Impl {
+  Connection *connection = nullptr;
+  QString sql;
+  Params params;
+  State state = State::Inactive;
+  bool readOnly = false;
+  int tag = 0;
+
+  std::shared_ptr<ResultSet> result;
+  std::vector<FieldDef> declared; // memory datasets
+  std::vector<std::unique_ptr<Field>> fields;
+  QHash<QString, int> fieldIndex; // lower-case name -> column
+  QHash<QString, DisplayProps> display;
+
+  std::vector<Row> rows;
+  bool viewActive = false;
+  std::vector<int> view; // shown row -> physical row, while viewActive
+  int current = -1;      // shown row
+
+  std::vector<QVariant> buffer, old; // the row being edited and its values before
+  bool modified = false;
+
+  FilterPredicate predicate;
+  QString filterText;
+  filter::Predicate compiledFilter;
+  bool filtered = false;
+  bool filterCaseInsensitive = false;
+
+  QString updateTable;
+  QStringList keyFields;
+  QString statements[4];
+  RefreshOptions refreshOptions;
+  bool optimistic = false;
+
+  bool cached = false;
+  std::vector<std::vector<QVariant>> deleted; // cached deletes: the rows as read
+
+  QPointer<Dataset> master;
+  QList<QPair<QString, QString>> links;
+  std::vector<QPointer<Dataset>> details;
+
+  int count() const { return viewActive ? int(view.size()) : int(rows.size()); }
+  int physical(int shown) const { return viewActive ? view[size_t(shown)] : shown; }
+  int columns() const { return int(fields.size()); }
+
+  QVariant cell(int phys, int column) const {
+    const Row &r = rows[size_t(phys)];
+    if (r.own)
+      return r.own->values[size_t(column)];
+    return result->value(r.raw, column);
+  }
+  std::vector<QVariant> rowValues(int phys) const {
+    std::vector<QVariant> v(static_cast<size_t>(columns()));
+    for (int c = 0; c < columns(); ++c)
+      v[size_t(c)] = cell(phys, c);
+    return v;
+  }
+  RowData &own(int phys) {
+    Row &r = rows[size_t(phys)];
+    if (!r.own) {
+      r.own = std::make_unique<RowData>();
+      r.own->values = rowValues(phys);
+    }
+    return *r.own;
+  }
+  int column(const QString &name) const { return fieldIndex.value(name.toLower(), -1); }
+};
+
+// --- construction and statement -----------------------------------------------------------------
+
+Dataset::Dataset(Connection *connection, const QString &name, const QString &sql, QObject *parent)
+    : QObject(parent), d(std::make_unique<Impl>()) {
+  setObjectName(name);
+  d->connection = connection;
+  setSql(sql);
+}
+
+Dataset::~Dataset() {
+  if (d->master)
+    std::erase_if(d->master->d->details, [this](const QPointer<Dataset> &p) { return p == this; });
+}
+
+Connection *Dataset::connection() const { return d->connection; }
+bool Dataset::isMemory() const { return d->connection == nullptr; }
+QString Dataset::sql() const { return d->sql; }
+
+void Dataset::setSql(const QString &text) {
+  if (isActive() && text != d->sql)
+    throw DbError(0, QStringLiteral("%1: perintah tidak dapat diganti selagi data terbuka").arg(name()));
+  d->sql = text;
+  Params next;
+  for (const QString &n : sql::parameterNames(text))
+    next.set(n, d->params.value(n));
+  d->params = next;
+}
+
+QStringList Dataset::paramNames() const {
+  QStringList names;
+  for (int i = 0; i < d->params.count(); ++i)
+    names << d->params.name(i);
+  return names;
+}
+
+int Dataset::paramCount() const { return d->params.count(); }
+
+QVariant Dataset::param(const QString &name) const {
+  const int i = d->params.indexOf(name);
+  if (i < 0)
+    throw DbError(0, QStringLiteral("%1: parameter '%2' tidak ada").arg(this->name(), name));
+  return d->params.value(i);
+}
+
+void Dataset::setParam(const QString &name, const QVariant &value) {
+  const int i = d->params.indexOf(name);
+  if (i < 0)
+    throw DbError(0, QStringLiteral("%1: parameter '%2' tidak ada").arg(this->name(), name));
+  d->params.setValue(i, value);
+}
+
+void Dataset::setParamAt(int index, const QVariant &value) {
+  if (index < 0 || index >= d->params.count())
+    throw DbError(0, QStringLiteral("%1: parameter ke-%2 tidak ada").arg(name()).arg(index));
+  d->params.setValue(index, value);
+}
+
+// --- state --------------------------------------------------------------------------------------
+
+bool Dataset::isActive() const { return d->state != State::Inactive; }
+Dataset::State Dataset::state() const { return d->state; }
+bool Dataset::isEditing() const { return d->state == State::Edit || d->state == State::Insert; }
+bool Dataset::isReadOnly() const { return d->readOnly; }
+void Dataset::setReadOnly(bool readOnly) { d->readOnly = readOnly; }
+int Dataset::tag() const { return d->tag; }
+void Dataset::setTag(int tag) { d->tag = tag; }
+
+void Dataset::requireActive() const {
+  if (!isActive())
+    throw DbError(0, QStringLiteral("Data %1 belum dibuka").arg(name()));
+}
+
+// --- fields -------------------------------------------------------------------------------------
+
+void Dataset::adoptDefs(const std::vector<FieldDef> &defs) {
+  for (const auto &f : d->fields)
+    d->display.insert(f->name().toLower(), {f->m_label, f->m_format, f->m_visible, f->m_readOnly});
+  d->fields.clear();
+  d->fieldIndex.clear();
+  for (size_t i = 0; i < defs.size(); ++i) {
+    std::unique_ptr<Field> f(new Field(this, int(i), defs[i]));
+    const QString key = defs[i].name.toLower();
+    const auto it = d->display.constFind(key);
+    if (it != d->display.constEnd()) {
+      f->m_label = it->label;
+      f->m_format = it->format;
+      f->m_visible = it->visible;
+      f->m_readOnly = it->readOnly;
+    }
+    if (!d->fieldIndex.contains(key))
+      d->fieldIndex.insert(key, int(i));
+    d->fields.push_back(std::move(f));
+  }
+}
+
+void Dataset::addField(const QString &name, FieldType type, int size, int scale) {
+  if (!isMemory() || isActive())
+    throw DbError(0, QStringLiteral("%1: kolom hanya dapat ditambah pada data memori yang tertutup").arg(this->name()));
+  FieldDef def;
+  def.name = name;
+  def.type = type;
+  def.size = size;
+  def.scale = scale;
+  d->declared.push_back(def);
+  d->rows.clear();
+  adoptDefs(d->declared);
+}
+
+void Dataset::clearFields() {
+  if (!isMemory() || isActive())
+    throw DbError(0, QStringLiteral("%1: kolom hanya dapat dihapus pada data memori yang tertutup").arg(name()));
+  d->declared.clear();
+  d->rows.clear();
+  adoptDefs(d->declared);
+}
+
+void Dataset::clearRows() {
+  if (!isMemory() || isEditing())
+    throw DbError(0, QStringLiteral("%1: baris tidak dapat dikosongkan").arg(name()));
+  Q_EMIT aboutToReset();
+  d->rows.clear();
+  rebuildView(-1);
+  d->current = -1;
+  Q_EMIT wasReset();
+}
+
+int Dataset::fieldCount() const { return d->columns(); }
+
+Field &Dataset::field(int index) const {
+  if (index < 0 || index >= d->columns())
+    throw DbError(0, QStringLiteral("%1: kolom ke-%2 tidak ada").arg(name()).arg(index));
+  return *d->fields[size_t(index)];
+}
+
+Field *Dataset::findField(const QString &name) const {
+  const int c = d->column(name);
+  return c < 0 ? nullptr : d->fields[size_t(c)].get();
+}
+
+Field &Dataset::field(const QString &fieldName) const {
+  if (Field *f = findField(fieldName))
+    return *f;
+  throw DbError(0, QStringLiteral("Kolom '%1' tidak ada di %2").arg(fieldName, name()));
+}
+
+QStringList Dataset::fieldNames() const {
+  QStringList names;
+  for (const auto &f : d->fields)
+    names << f->name();
+  return names;
+}
+
+QVariant Dataset::currentValue(int column) const {
+  if (isEditing())
+    return d->buffer[size_t(column)];
+  if (!isActive() || d->current < 0)
+    return QVariant();
+  return d->cell(d->physical(d->current), column);
+}
+
+QVariant Dataset::oldValue(int column) const {
+  if (isEditing())
+    return d->old[size_t(column)];
+  return currentValue(column);
+}
+
+void Dataset::setCurrentValue(int column, const QVariant &value) {
+  if (!isEditing())
+    throw DbError(0, stateError(name()));
+  Field &f = *d->fields[size_t(column)];
+  QVariant v = value;
+  if (v.isValid() && f.type() == FieldType::Decimal) {
+    // Money and quantities are written with the column's decimals and no more.
+    const double p = std::pow(10.0, f.def().scale);
+    v = std::round(v.toDouble() * p) / p;
+  }
+  d->buffer[size_t(column)] = v;
+  d->modified = true;
+  Q_EMIT rowChanged(d->current);
+  onFieldChange(*this, f);
+}
+
+QVariant Dataset::valueAt(int row, int column) const {
+  if (isEditing() && row == d->current)
+    return d->buffer[size_t(column)];
+  return d->cell(d->physical(row), column);
+}
+
+bool Dataset::isNullAt(int row, int column) const {
+  if (isEditing() && row == d->current)
+    return !d->buffer[size_t(column)].isValid();
+  const Row &r = d->rows[size_t(d->physical(row))];
+  return r.own ? !r.own->values[size_t(column)].isValid() : r.raw[column] == nullptr;
+}
+
+double Dataset::doubleAt(int row, int column) const {
+  if (!isEditing() || row != d->current) {
+    const Row &r = d->rows[size_t(d->physical(row))];
+    if (!r.own) {
+      const std::string_view s = d->result->text(r.raw, column);
+      double v = 0;
+      std::from_chars(s.data(), s.data() + s.size(), v);
+      return v;
+    }
+  }
+  return valueAt(row, column).toDouble();
+}
+
+QByteArray Dataset::utf8At(int row, int column) const {
+  if (!isEditing() || row != d->current) {
+    const Row &r = d->rows[size_t(d->physical(row))];
+    if (!r.own) {
+      const std::string_view s = d->result->text(r.raw, column);
+      return QByteArray::fromRawData(s.data(), qsizetype(s.size()));
+    }
+  }
+  return valueAt(row, column).toString().toUtf8();
+}
+
+// --- opening and closing ------------------------------------------------------------------------
+
+void Dataset::open() {
+  if (isActive())
+    return;
+  beforeOpen(*this);
+  if (!isMemory()) {
+    followMaster();
+    const StatementResult r = d->connection->execute(d->sql, d->params);
+    if (!r.rows)
+      throw DbError(0, QStringLiteral("%1: perintah tidak menghasilkan data").arg(name()));
+    Q_EMIT aboutToReset();
+    d->result = r.rows;
+    adoptDefs(d->result->fields());
+    d->rows.clear();
+    d->rows.resize(size_t(d->result->rowCount()));
+    for (int i = 0; i < d->result->rowCount(); ++i)
+      d->rows[size_t(i)].raw = d->result->row(i);
+  } else {
+    Q_EMIT aboutToReset();
+  }
+  d->deleted.clear();
+  d->state = State::Browse;
+  rebuildView(-1);
+  if (isMemory())
+    followMaster();
+  d->current = d->count() > 0 ? 0 : -1;
+  Q_EMIT wasReset();
+  Q_EMIT stateChanged();
+  afterOpen(*this);
+  if (d->current >= 0)
+    afterScroll(*this);
+  notifyDetails();
+}
+
+void Dataset::close() {
+  if (!isActive())
+    return;
+  beforeClose(*this);
+  discardEdit();
+  Q_EMIT aboutToReset();
+  d->state = State::Inactive;
+  if (!isMemory()) {
+    d->rows.clear();
+    d->result.reset();
+  }
+  d->deleted.clear();
+  d->viewActive = false;
+  d->view.clear();
+  d->current = -1;
+  Q_EMIT wasReset();
+  Q_EMIT stateChanged();
+  afterClose(*this);
+  notifyDetails();
+}
+
+void Dataset::refresh() {
+  requireActive();
+  checkBrowseMode();
+  if (updatesPending())
+    throw DbError(0, QStringLiteral("%1: simpan atau batalkan perubahan sebelum refresh").arg(name()));
+  beforeRefresh(*this);
+  // Stay on the same row: by its key where the dataset has one, else by position.
+  QList<int> keyColumns;
+  for (const QString &k : d->keyFields)
+    if (const int c = d->column(k); c >= 0)
+      keyColumns << c;
+  if (keyColumns.isEmpty())
+    for (const auto &f : d->fields)
+      if (f->def().primaryKey)
+        keyColumns << f->index();
+  QVariantList keyValues;
+  const int oldCurrent = d->current;
+  if (oldCurrent >= 0)
+    for (int c : keyColumns)
+      keyValues << currentValue(c);
+  if (!isMemory()) {
+    followMaster();
+    const StatementResult r = d->connection->execute(d->sql, d->params);
+    if (!r.rows)
+      throw DbError(0, QStringLiteral("%1: perintah tidak menghasilkan data").arg(name()));
+    Q_EMIT aboutToReset();
+    d->result = r.rows;
+    adoptDefs(d->result->fields());
+    d->rows.clear();
+    d->rows.resize(size_t(d->result->rowCount()));
+    for (int i = 0; i < d->result->rowCount(); ++i)
+      d->rows[size_t(i)].raw = d->result->row(i);
+  } else {
+    Q_EMIT aboutToReset();
+  }
+  rebuildView(-1);
+  int target = -1;
+  if (!keyValues.isEmpty())
+    target = matchRow(keyColumns, keyValues, {});
+  if (target < 0 && oldCurrent >= 0)
+    target = std::min(oldCurrent, d->count() - 1);
+  d->current = d->count() > 0 ? std::max(target, 0) : -1;
+  Q_EMIT wasReset();
+  afterRefresh(*this);
+  notifyDetails();
+}
+
+// --- moving -------------------------------------------------------------------------------------
+
+int Dataset::rowCount() const { return isActive() ? d->count() : 0; }
+int Dataset::currentRow() const { return isActive() ? d->current : -1; }
+bool Dataset::bof() const { return d->current <= 0; }
+bool Dataset::eof() const { return d->current < 0 || d->current >= d->count() - 1; }
+void Dataset::first() { moveTo(0); }
+void Dataset::last() { moveTo(rowCount() - 1); }
+void Dataset::next() { moveTo(d->current + 1); }
+void Dataset::prior() { moveTo(d->current - 1); }
+
+void Dataset::checkBrowseMode() {
+  if (!isEditing())
+    return;
+  if (d->modified)
+    post();
+  else
+    cancel();
+}
+
+void Dataset::moveTo(int row) {
+  requireActive();
+  const int before = d->count();
+  const int placeholder = d->state == State::Insert ? d->current : -1;
+  if (isEditing() && row != d->current)
+    checkBrowseMode();
+  if (placeholder >= 0 && d->count() < before && row > placeholder)
+    --row; // the unchanged new row went away
+  if (d->count() == 0)
+    return;
+  row = std::clamp(row, 0, d->count() - 1);
+  if (row == d->current)
+    return;
+  beforeScroll(*this);
+  d->current = row;
+  Q_EMIT currentRowChanged(row);
+  afterScroll(*this);
+  notifyDetails();
+}
+
+// --- editing ------------------------------------------------------------------------------------
+
+bool Dataset::isModified() const { return isEditing() && d->modified; }
+
+void Dataset::beginNewRow(bool atEnd) {
+  requireActive();
+  if (d->readOnly)
+    throw DbError(0, QStringLiteral("Data %1 hanya untuk dibaca").arg(name()));
+  checkBrowseMode();
+  beforeInsert(*this);
+  beforeScroll(*this);
+  const int shown = atEnd || d->current < 0 ? d->count() : d->current;
+  const int phys = shown < d->count() ? d->physical(shown) : int(d->rows.size());
+  Q_EMIT rowAboutToBeInserted(shown);
+  Row row;
+  row.own = std::make_unique<RowData>();
+  row.own->values.resize(size_t(d->columns()));
+  row.own->status = RowData::Inserted;
+  d->rows.insert(d->rows.begin() + phys, std::move(row));
+  if (d->viewActive) {
+    for (int &p : d->view)
+      if (p >= phys)
+        ++p;
+    d->view.insert(d->view.begin() + shown, phys);
+  }
+  d->current = shown;
+  d->buffer.assign(size_t(d->columns()), QVariant());
+  d->old = d->buffer;
+  d->state = State::Insert;
+  d->modified = false;
+  Q_EMIT rowInserted(shown);
+  Q_EMIT currentRowChanged(shown);
+  Q_EMIT stateChanged();
+  try {
+    // A detail's new row belongs to the master's current row.
+    if (d->master && d->master->isActive())
+      for (const auto &[mine, theirs] : d->links)
+        if (const int c = d->column(mine); c >= 0)
+          if (const Field *mf = d->master->findField(theirs))
+            d->buffer[size_t(c)] = mf->value();
+    onNewRecord(*this);
+  } catch (...) {
+    discardEdit();
+    throw;
+  }
+  afterInsert(*this);
+  afterScroll(*this);
+}
+
+void Dataset::append() { beginNewRow(true); }
+void Dataset::insert() { beginNewRow(false); }
+
+void Dataset::edit() {
+  requireActive();
+  if (isEditing())
+    return;
+  if (d->count() == 0) {
+    insert();
+    return;
+  }
+  if (d->readOnly)
+    throw DbError(0, QStringLiteral("Data %1 hanya untuk dibaca").arg(name()));
+  beforeEdit(*this);
+  if ((d->refreshOptions & RefreshBeforeEdit) && !isMemory())
+    refreshRecord();
+  d->buffer = d->rowValues(d->physical(d->current));
+  d->old = d->buffer;
+  d->state = State::Edit;
+  d->modified = false;
+  Q_EMIT stateChanged();
+  afterEdit(*this);
+}
+
+// Leaves Edit or Insert without writing and without events (close, a failed new row).
+void Dataset::discardEdit() {
+  if (d->state == State::Insert) {
+    const int shown = d->current;
+    const int phys = d->physical(shown);
+    Q_EMIT rowAboutToBeRemoved(shown);
+    d->rows.erase(d->rows.begin() + phys);
+    if (d->viewActive) {
+      d->view.erase(d->view.begin() + shown);
+      for (int &p : d->view)
+        if (p > phys)
+          --p;
+    }
+    d->current = std::min(shown, d->count() - 1);
+    Q_EMIT rowRemoved(shown);
+  }
+  if (isEditing()) {
+    d->state = State::Browse;
+    d->buffer.clear();
+    d->old.clear();
+    d->modified = false;
+    Q_EMIT stateChanged();
+    Q_EMIT currentRowChanged(d->current);
+  }
+}
+
+void Dataset::cancel() {
+  if (!isEditing())
+    return;
+  beforeCancel(*this);
+  const bool wasInsert = d->state == State::Insert;
+  const int row = d->current;
+  discardEdit();
+  if (!wasInsert)
+    Q_EMIT rowChanged(row);
+  afterCancel(*this);
+  notifyDetails();
+}
+
+void Dataset::post() {
+  if (!isEditing())
+    return;
+  beforePost(*this);
+  const bool inserting = d->state == State::Insert;
+  const int phys = d->physical(d->current);
+  try {
+    if (isMemory()) {
+      RowData &r = d->own(phys);
+      r.values = d->buffer;
+      r.status = RowData::Unmodified;
+    } else if (d->cached) {
+      // Recorded only; applyUpdates writes it. A new row stays Inserted however often it is
+      // edited, a read row remembers its values as read.
+      RowData &r = d->own(phys);
+      if (r.status == RowData::Unmodified) {
+        r.original = std::make_unique<std::vector<QVariant>>(d->old);
+        r.status = RowData::Modified;
+      }
+      r.values = d->buffer;
+    } else {
+      std::vector<QVariant> values = d->buffer;
+      writeRow(inserting ? Statement::Insert : Statement::Update, values, d->old);
+      RowData &r = d->own(phys);
+      r.values = std::move(values);
+      r.status = RowData::Unmodified;
+    }
+  } catch (const DbError &e) {
+    onPostError(*this, e);
+    throw;
+  }
+  const int row = d->current;
+  d->state = State::Browse;
+  d->buffer.clear();
+  d->old.clear();
+  d->modified = false;
+  Q_EMIT rowChanged(row);
+  Q_EMIT stateChanged();
+  // Written; a failing read-back below leaves the row saved, never in edit.
+  if (!d->cached && !isMemory()) {
+    const RefreshOptions wanted = inserting ? RefreshAfterInsert : RefreshAfterUpdate;
+    if (d->refreshOptions & wanted)
+      refreshRecord();
+  }
+  afterPost(*this);
+  notifyDetails();
+}
+
+void Dataset::remove() {
+  requireActive();
+  if (d->state == State::Insert) {
+    cancel();
+    return;
+  }
+  if (d->count() == 0 || d->current < 0)
+    throw DbError(0, QStringLiteral("Data %1 kosong").arg(name()));
+  if (d->readOnly)
+    throw DbError(0, QStringLiteral("Data %1 hanya untuk dibaca").arg(name()));
+  discardEdit();
+  beforeDelete(*this);
+  beforeScroll(*this);
+  const int shown = d->current;
+  const int phys = d->physical(shown);
+  if (!isMemory()) {
+    if (d->cached) {
+      const Row &r = d->rows[size_t(phys)];
+      if (!r.own || r.own->status != RowData::Inserted)
+        d->deleted.push_back(r.own && r.own->original ? *r.own->original : d->rowValues(phys));
+    } else {
+      std::vector<QVariant> values = d->rowValues(phys);
+      writeRow(Statement::Delete, values, values);
+    }
+  }
+  Q_EMIT rowAboutToBeRemoved(shown);
+  d->rows.erase(d->rows.begin() + phys);
+  if (d->viewActive) {
+    d->view.erase(d->view.begin() + shown);
+    for (int &p : d->view)
+      if (p > phys)
+        --p;
+  }
+  d->current = std::min(shown, d->count() - 1);
+  Q_EMIT rowRemoved(shown);
+  Q_EMIT currentRowChanged(d->current);
+  afterDelete(*this);
+  afterScroll(*this);
+  notifyDetails();
+}
+
+// --- writing ------------------------------------------------------------------------------------
+
+void Dataset::setUpdateTable(const QString &table, const QStringList &keyFields) {
+  d->updateTable = table;
+  d->keyFields = keyFields;
+}
+QString Dataset::updateTable() const { return d->updateTable; }
+void Dataset::setStatement(Statement kind, const QString &text) { d->statements[int(kind)] = text; }
+QString Dataset::statement(Statement kind) const { return d->statements[int(kind)]; }
+void Dataset::setRefreshOptions(RefreshOptions options) { d->refreshOptions = options; }
+Dataset::RefreshOptions Dataset::refreshOptions() const { return d->refreshOptions; }
+void Dataset::setOptimisticLocking(bool on) { d->optimistic = on; }
+
+QVariant Dataset::bindValue(const QString &name, const std::vector<QVariant> &now,
+                            const std::vector<QVariant> &old) const {
+  if (const int c = d->column(name); c >= 0)
+    return now[size_t(c)];
+  if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive))
+    if (const int c = d->column(name.mid(4)); c >= 0)
+      return old[size_t(c)];
+  const int p = d->params.indexOf(name);
+  if (p >= 0)
+    return d->params.value(p);
+  throw DbError(0, QStringLiteral("%1: parameter '%2' tidak dikenal").arg(this->name(), name));
+}
+
+namespace {
+
+QString ident(const QString &name) {
+  QString n = name;
+  n.replace(u'`', QLatin1String("``"));
+  return u'`' + n + u'`';
+}
+
+bool sameValue(const QVariant &a, const QVariant &b) {
+  if (a.isValid() != b.isValid())
+    return false;
+  return !a.isValid() || a == b;
+}
+
+} // namespace
+
+// Writes one row with the statement of `kind` (explicit, else generated). `now` receives what the
+// server assigned (an auto-increment key).
+void Dataset::writeRow(Statement kind, std::vector<QVariant> &now, const std::vector<QVariant> &old) {
+  const QString explicitText = d->statements[int(kind)];
+  if (!explicitText.isEmpty()) {
+    const StatementResult r = d->connection->executeBound(sql::bind(
+        explicitText, [&](const QString &n) { return bindValue(n, now, old); }));
+    if (kind == Statement::Insert && r.insertId)
+      for (const auto &f : d->fields)
+        if (f->def().autoIncrement && !now[size_t(f->index())].isValid())
+          now[size_t(f->index())] = qlonglong(r.insertId);
+    return;
+  }
+  if (d->updateTable.isEmpty())
+    throw DbError(0, QStringLiteral("Data %1 tidak dapat disimpan: tidak ada tabel tujuan").arg(name()));
+
+  // Columns of the update table, and its key.
+  QList<int> cols, keys;
+  for (const auto &f : d->fields)
+    if (f->def().table.compare(d->updateTable, Qt::CaseInsensitive) == 0 && !f->def().column.isEmpty())
+      cols << f->index();
+  if (cols.isEmpty())
+    throw DbError(0, QStringLiteral("Data %1: tidak ada kolom dari tabel %2").arg(name(), d->updateTable));
+  for (const QString &k : d->keyFields) {
+    const int c = d->column(k);
+    if (c < 0)
+      throw DbError(0, QStringLiteral("Data %1: kolom kunci '%2' tidak ada").arg(name(), k));
+    keys << c;
+  }
+  if (keys.isEmpty())
+    for (int c : cols)
+      if (d->fields[size_t(c)]->def().primaryKey)
+        keys << c;
+  if (keys.isEmpty())
+    if (const int c = d->column(QStringLiteral("id")); c >= 0)
+      keys << c;
+  if (keys.isEmpty() && kind != Statement::Insert)
+    throw DbError(0, QStringLiteral("Data %1: tidak ada kolom kunci").arg(name()));
+
+  auto colName = [&](int c) { return ident(d->fields[size_t(c)]->def().column); };
+  auto where = [&](const std::vector<QVariant> &values) {
+    QStringList parts;
+    for (int c : keys)
+      parts << colName(c) + QStringLiteral(" <=> ") + sql::literal(values[size_t(c)]);
+    return parts.join(QStringLiteral(" AND "));
+  };
+  const QString table = ident(d->updateTable);
+
+  switch (kind) {
+  case Statement::Insert: {
+    QStringList names, values;
+    for (int c : cols)
+      if (now[size_t(c)].isValid()) {
+        names << colName(c);
+        values << sql::literal(now[size_t(c)]);
+      }
+    const StatementResult r = d->connection->executeBound(
+        (QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(u',') +
+         QStringLiteral(") VALUES (") + values.join(u',') + u')')
+            .toUtf8());
+    if (r.insertId)
+      for (int c : cols)
+        if (d->fields[size_t(c)]->def().autoIncrement && !now[size_t(c)].isValid())
+          now[size_t(c)] = qlonglong(r.insertId);
+    return;
+  }
+  case Statement::Update: {
+    QStringList sets, checks;
+    for (int c : cols)
+      if (!sameValue(now[size_t(c)], old[size_t(c)])) {
+        sets << colName(c) + QStringLiteral(" = ") + sql::literal(now[size_t(c)]);
+        if (d->optimistic)
+          checks << colName(c) + QStringLiteral(" <=> ") + sql::literal(old[size_t(c)]);
+      }
+    if (sets.isEmpty())
+      return;
+    QString w = where(old);
+    if (!checks.isEmpty())
+      w += QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "));
+    const StatementResult r = d->connection->executeBound(
+        (QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(u',') +
+         QStringLiteral(" WHERE ") + w)
+            .toUtf8());
+    if (r.affectedRows == 0)
+      throw DbError(0, QStringLiteral("Data %1 sudah diubah atau dihapus di komputer lain; "
+                                      "refresh lalu ulangi")
+                           .arg(name()));
+    return;
+  }
+  case Statement::Delete:
+    d->connection->executeBound(
+        (QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + where(old)).toUtf8());
+    return;
+  case Statement::Refresh:
+    break;
+  }
+}
+
+// Reads `values` (a row of this dataset) again through the refresh statement.
+void Dataset::readBack(std::vector<QVariant> &values) {
+  QByteArray text;
+  const QString explicitText = d->statements[int(Statement::Refresh)];
+  if (!explicitText.isEmpty()) {
+    text = sql::bind(explicitText, [&](const QString &n) { return bindValue(n, values, values); });
+  } else if (!d->updateTable.isEmpty()) {
+    QStringList cols, parts;
+    QList<int> keys;
+    for (const QString &k : d->keyFields)
+      if (const int c = d->column(k); c >= 0)
+        keys << c;
+    for (const auto &f : d->fields)
+      if (f->def().table.compare(d->updateTable, Qt::CaseInsensitive) == 0 && !f->def().column.isEmpty()) {
+        cols << ident(f->def().column) + QStringLiteral(" AS ") + ident(f->name());
+        if (d->keyFields.isEmpty() && f->def().primaryKey)
+          keys << f->index();
+      }
+    if (keys.isEmpty())
+      if (const int c = d->column(QStringLiteral("id")); c >= 0)
+        keys << c;
+    if (cols.isEmpty() || keys.isEmpty())
+      throw DbError(0, QStringLiteral("Data %1: baris tidak dapat dibaca ulang").arg(name()));
+    for (int c : keys)
+      parts << ident(d->fields[size_t(c)]->def().column) + QStringLiteral(" <=> ") +
+                   sql::literal(values[size_t(c)]);
+    text = (QStringLiteral("SELECT ") + cols.join(u',') + QStringLiteral(" FROM ") +
+            ident(d->updateTable) + QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")))
+               .toUtf8();
+  } else {
+    throw DbError(0, QStringLiteral("Data %1: tidak ada perintah baca ulang").arg(name()));
+  }
+  const StatementResult r = d->connection->executeBound(text);
+  if (!r.rows || r.rows->rowCount() == 0)
+    throw DbError(0, QStringLiteral("Data %1: baris tidak ditemukan lagi di server").arg(name()));
+  const ResultSet &rs = *r.rows;
+  for (int c = 0; c < rs.columnCount(); ++c)
+    if (const int mine = d->column(rs.fields()[size_t(c)].name); mine >= 0)
+      values[size_t(mine)] = rs.value(rs.row(0), c);
+}
+
+void Dataset::refreshRecord() {
+  requireActive();
+  if (d->current < 0 || isMemory())
+    return;
+  const int phys = d->physical(d->current);
+  std::vector<QVariant> values = d->rowValues(phys);
+  readBack(values);
+  RowData &r = d->own(phys);
+  r.values = std::move(values);
+  Q_EMIT rowChanged(d->current);
+}
+
+// --- cached updates -----------------------------------------------------------------------------
+
+void Dataset::setCachedUpdates(bool on) {
+  if (isActive())
+    throw DbError(0, QStringLiteral("%1: cached updates hanya diubah selagi data tertutup").arg(name()));
+  d->cached = on;
+}
+bool Dataset::cachedUpdates() const { return d->cached; }
+
+bool Dataset::updatesPending() const {
+  if (!d->cached || !isActive())
+    return false;
+  if (!d->deleted.empty())
+    return true;
+  for (const Row &r : d->rows)
+    if (r.own && r.own->status != RowData::Unmodified)
+      return true;
+  return false;
+}
+
+void Dataset::applyUpdates() {
+  if (!d->cached || !isActive() || isMemory())
+    return;
+  checkBrowseMode();
+  if (!updatesPending())
+    return;
+  Connection &c = *d->connection;
+  const bool own = !c.inTransaction();
+  // What the server assigned or returned, kept aside until everything is committed.
+  std::vector<std::pair<int, std::vector<QVariant>>> written;
+  try {
+    if (own)
+      c.startTransaction();
+    for (const auto &old : d->deleted) {
+      std::vector<QVariant> v = old;
+      writeRow(Statement::Delete, v, old);
+    }
+    for (size_t i = 0; i < d->rows.size(); ++i) {
+      const Row &r = d->rows[i];
+      if (!r.own || r.own->status == RowData::Unmodified)
+        continue;
+      std::vector<QVariant> v = r.own->values;
+      const bool inserted = r.own->status == RowData::Inserted;
+      writeRow(inserted ? Statement::Insert : Statement::Update, v,
+               inserted ? v : *r.own->original);
+      if (d->refreshOptions & (inserted ? RefreshAfterInsert : RefreshAfterUpdate))
+        readBack(v);
+      written.emplace_back(int(i), std::move(v));
+    }
+    if (own)
+      c.commit();
+  } catch (...) {
+    if (own)
+      c.rollback();
+    throw;
+  }
+  d->deleted.clear();
+  for (auto &[phys, values] : written) {
+    RowData &r = *d->rows[size_t(phys)].own;
+    r.values = std::move(values);
+    r.original.reset();
+    r.status = RowData::Unmodified;
+  }
+  Q_EMIT aboutToReset();
+  Q_EMIT wasReset();
+}
+
+void Dataset::cancelUpdates() {
+  if (!d->cached || !isActive())
+    return;
+  discardEdit();
+  Q_EMIT aboutToReset();
+  std::vector<Row> kept;
+  for (Row &r : d->rows) {
+    if (r.own && r.own->status == RowData::Inserted)
+      continue;
+    if (r.own && r.own->status == RowData::Modified) {
+      r.own->values = *r.own->original;
+      r.own->original.reset();
+      r.own->status = RowData::Unmodified;
+    }
+    kept.push_back(std::move(r));
+  }
+  for (auto &values : d->deleted) {
+    Row r;
+    r.own = std::make_unique<RowData>();
+    r.own->values = std::move(values);
+    kept.push_back(std::move(r));
+  }
+  d->deleted.clear();
+  d->rows = std::move(kept);
+  rebuildView(-1);
+  d->current = d->count() > 0 ? std::clamp(d->current, 0, d->count() - 1) : -1;
+  Q_EMIT wasReset();
+  notifyDetails();
+}
+
+// --- finding and filtering ----------------------------------------------------------------------
+
+int Dataset::matchRow(const QList<int> &columns, const QVariantList &values,
+                      LocateOptions options) const {
+  const Qt::CaseSensitivity cs =
+      options & CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  for (int row = 0; row < d->count(); ++row) {
+    bool all = true;
+    for (int i = 0; i < columns.size() && all; ++i) {
+      const QVariant cell = valueAt(row, columns[i]);
+      const QVariant &want = values.value(i);
+      if (!want.isValid() || !cell.isValid()) {
+        all = want.isValid() == cell.isValid();
+      } else if (isNumeric(d->fields[size_t(columns[i])]->type())) {
+        bool ok = false;
+        const double w = want.toDouble(&ok);
+        all = ok && cell.toDouble() == w;
+      } else {
+        const QString text = cell.toString(), w = want.toString();
+        all = options & PartialKey ? text.startsWith(w, cs) : text.compare(w, cs) == 0;
+      }
+    }
+    if (all)
+      return row;
+  }
+  return -1;
+}
+
+static QList<int> columnsOf(const Dataset &ds, const QString &names) {
+  QList<int> cols;
+  for (const QString &n : names.split(u';', Qt::SkipEmptyParts))
+    cols << ds.field(n.trimmed()).index();
+  return cols;
+}
+
+bool Dataset::locate(const QString &fieldNames, const QVariantList &values, LocateOptions options) {
+  requireActive();
+  checkBrowseMode();
+  const int row = matchRow(columnsOf(*this, fieldNames), values, options);
+  if (row < 0)
+    return false;
+  moveTo(row);
+  return true;
+}
+
+QVariant Dataset::lookup(const QString &fieldNames, const QVariantList &values,
+                         const QString &resultField) const {
+  if (!isActive())
+    return QVariant();
+  const int row = matchRow(columnsOf(*this, fieldNames), values, {});
+  return row < 0 ? QVariant() : valueAt(row, field(resultField).index());
+}
+
+void Dataset::setFilter(FilterPredicate predicate) {
+  d->predicate = std::move(predicate);
+  if (d->filtered && isActive()) {
+    checkBrowseMode();
+    Q_EMIT aboutToReset();
+    rebuildView(-1);
+    d->current = d->count() > 0 ? 0 : -1;
+    Q_EMIT wasReset();
+    notifyDetails();
+  }
+}
+
+void Dataset::setFilterText(const QString &text) {
+  d->filterText = text;
+  d->compiledFilter = nullptr;
+  setFilter(d->predicate); // rebuilds the rows shown with the new text
+}
+
+QString Dataset::filterText() const { return d->filterText; }
+bool Dataset::isFiltered() const { return d->filtered; }
+
+void Dataset::setFilterCaseInsensitive(bool on) {
+  d->filterCaseInsensitive = on;
+  d->compiledFilter = nullptr;
+}
+
+void Dataset::setFiltered(bool on) {
+  if (on == d->filtered)
+    return;
+  if (isActive())
+    checkBrowseMode();
+  d->filtered = on;
+  if (isActive()) {
+    Q_EMIT aboutToReset();
+    rebuildView(-1);
+    d->current = d->count() > 0 ? 0 : -1;
+    Q_EMIT wasReset();
+    notifyDetails();
+  }
+}
+
+// Which physical rows show: the filter (while on) and, for a memory detail, the master's row.
+void Dataset::rebuildView(int) {
+  const bool byFilter = d->filtered && (d->predicate || !d->filterText.trimmed().isEmpty());
+  QList<QPair<int, QVariant>> masterValues;
+  const bool byMaster = isMemory() && d->master;
+  if (byMaster && d->master->isActive() && d->master->currentRow() >= 0)
+    for (const auto &[mine, theirs] : d->links)
+      masterValues << qMakePair(field(mine).index(), d->master->field(theirs).value());
+  if (!byFilter && !byMaster) {
+    d->viewActive = false;
+    d->view.clear();
+    return;
+  }
+  if (byFilter && !d->filterText.trimmed().isEmpty() && !d->compiledFilter)
+    d->compiledFilter = filter::compile(
+        d->filterText, [this](const QString &n) { return d->column(n); }, d->filterCaseInsensitive);
+  d->viewActive = false; // read physical rows below
+  std::vector<int> view;
+  const bool masterEmpty = byMaster && masterValues.isEmpty();
+  for (int phys = 0; phys < int(d->rows.size()) && !masterEmpty; ++phys) {
+    bool pass = true;
+    for (const auto &[col, v] : masterValues) {
+      const QVariant c = d->cell(phys, col);
+      pass = v.isValid() && c.isValid() && (c == v || c.toString() == v.toString());
+      if (!pass)
+        break;
+    }
+    if (pass && byFilter && d->compiledFilter)
+      pass = d->compiledFilter([&](int col) { return d->cell(phys, col); });
+    if (pass && byFilter && d->predicate) {
+      // The predicate reads shown rows: show this one alone while it is asked.
+      d->viewActive = true;
+      d->view.assign(1, phys);
+      pass = d->predicate(*this, 0);
+      d->viewActive = false;
+    }
+    if (pass)
+      view.push_back(phys);
+  }
+  d->view = std::move(view);
+  d->viewActive = true;
+}
+
+// --- master and detail --------------------------------------------------------------------------
+
+void Dataset::setMaster(Dataset *master, const QList<QPair<QString, QString>> &links) {
+  if (d->master)
+    std::erase_if(d->master->d->details, [this](const QPointer<Dataset> &p) { return p == this; });
+  d->master = master;
+  d->links = links;
+  if (!master)
+    return;
+  if (d->links.isEmpty() && !isMemory())
+    for (int i = 0; i < d->params.count(); ++i)
+      d->links << qMakePair(d->params.name(i), d->params.name(i));
+  master->d->details.push_back(this);
+  if (isActive())
+    followMaster();
+}
+
+Dataset *Dataset::master() const { return d->master; }
+
+void Dataset::notifyDetails() {
+  const auto details = d->details;
+  for (const QPointer<Dataset> &detail : details)
+    if (detail)
+      detail->followMaster();
+}
+
+// Takes the master's current values: a statement's parameters (running it again when they
+// changed), or a memory dataset's rows shown.
+void Dataset::followMaster() {
+  if (!d->master)
+    return;
+  Dataset &m = *d->master;
+  if (isMemory()) {
+    if (!isActive())
+      return;
+    checkBrowseMode();
+    Q_EMIT aboutToReset();
+    rebuildView(-1);
+    d->current = d->count() > 0 ? 0 : -1;
+    Q_EMIT wasReset();
+    notifyDetails();
+    return;
+  }
+  bool changed = false;
+  for (const auto &[mine, theirs] : d->links) {
+    const int p = d->params.indexOf(mine);
+    const Field *f = m.findField(theirs);
+    if (p < 0 || !f)
+      continue;
+    const QVariant v = m.isActive() ? f->value() : QVariant();
+    if (!sameValue(d->params.value(p), v)) {
+      d->params.setValue(p, v);
+      changed = true;
+    }
+  }
+  if (isActive() && (changed || !m.isActive())) {
+    if (!m.isActive()) {
+      close();
+    } else {
+      close();
+      open();
+    }
+  }
+}
+
+} // namespace db
