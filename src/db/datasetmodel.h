@@ -6,13 +6,13 @@
 // puts it into edit and sets the field. Errors never leave the model: an Abort is silent, anything
 // else is reported through the prompts (ui), and the cell keeps its value.
 #pragma once
+#include "db/dataset.h"
+
 #include <QAbstractTableModel>
 #include <QPointer>
 
 namespace db {
 
-class Dataset;
-class Field;
 
 class DatasetModel : public QAbstractTableModel {
   Q_OBJECT
