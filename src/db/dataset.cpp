@@ -58,6 +58,7 @@ struct Dataset::Impl {
 
   std::vector<QVariant> buffer, old; // the row being edited and its values before
   bool modified = false;
+  int returnTo = -1; // the row that was current before a new row, for when it is cancelled
 
   FilterPredicate predicate;
   QString filterText;
@@ -97,8 +98,9 @@ struct Dataset::Impl {
   RowData &own(int phys) {
     Row &r = rows[size_t(phys)];
     if (!r.own) {
-      r.own = std::make_unique<RowData>();
-      r.own->values = rowValues(phys);
+      auto data = std::make_unique<RowData>();
+      data->values = rowValues(phys);
+      r.own = std::move(data);
     }
     return *r.own;
   }
@@ -492,6 +494,7 @@ void Dataset::beginNewRow(bool atEnd) {
         ++p;
     d->view.insert(d->view.begin() + shown, phys);
   }
+  d->returnTo = d->current;
   d->current = shown;
   d->buffer.assign(size_t(d->columns()), QVariant());
   d->old = d->buffer;
@@ -553,7 +556,7 @@ void Dataset::discardEdit() {
         if (p > phys)
           --p;
     }
-    d->current = std::min(shown, d->count() - 1);
+    d->current = std::min(d->returnTo >= 0 ? d->returnTo : shown, d->count() - 1);
     Q_EMIT rowRemoved(shown);
   }
   if (isEditing()) {
