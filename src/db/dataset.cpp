@@ -15,7 +15,7 @@ namespace {
 // Values of a row the dataset owns: one that was edited, inserted, refreshed, or belongs to a
 // memory dataset. Rows as read stay the server's text.
 struct RowData {
-  enum Status : quint8 { Unmodified, Modified, Inserted };
+  enum Status : quint8 { Unmodified, Modified, Inserted, Deleted };
   std::vector<QVariant> values;
   std::unique_ptr<std::vector<QVariant>> original; // cached updates: the row as read
   Status status = Unmodified;
@@ -73,7 +73,7 @@ struct Dataset::Impl {
   bool optimistic = false;
 
   bool cached = false;
-  std::vector<std::vector<QVariant>> deleted; // cached deletes: the rows as read
+  bool hidesDeleted = false; // cached deletes wait in the rows, hidden, until applied
 
   QPointer<Dataset> master;
   QList<QPair<QString, QString>> links;
@@ -347,7 +347,7 @@ void Dataset::open() {
   } else {
     Q_EMIT aboutToReset();
   }
-  d->deleted.clear();
+  d->hidesDeleted = false;
   d->state = State::Browse;
   rebuildView(-1);
   if (isMemory())
@@ -372,7 +372,7 @@ void Dataset::close() {
     d->rows.clear();
     d->result.reset();
   }
-  d->deleted.clear();
+  d->hidesDeleted = false;
   d->viewActive = false;
   d->view.clear();
   d->current = -1;
@@ -647,9 +647,23 @@ void Dataset::remove() {
   const int phys = d->physical(shown);
   if (!isMemory()) {
     if (d->cached) {
-      const Row &r = d->rows[size_t(phys)];
-      if (!r.own || r.own->status != RowData::Inserted)
-        d->deleted.push_back(r.own && r.own->original ? *r.own->original : d->rowValues(phys));
+      RowData &r = d->own(phys);
+      if (r.status != RowData::Inserted) {
+        // Kept hidden until applied, with its values as read.
+        if (r.status == RowData::Unmodified)
+          r.original = std::make_unique<std::vector<QVariant>>(r.values);
+        r.status = RowData::Deleted;
+        Q_EMIT rowAboutToBeRemoved(shown);
+        d->hidesDeleted = true;
+        rebuildView(-1);
+        d->current = std::min(shown, d->count() - 1);
+        Q_EMIT rowRemoved(shown);
+        Q_EMIT currentRowChanged(d->current);
+        afterDelete(*this);
+        afterScroll(*this);
+        notifyDetails();
+        return;
+      }
     } else {
       std::vector<QVariant> values = d->rowValues(phys);
       writeRow(Statement::Delete, values, values);
@@ -876,8 +890,6 @@ bool Dataset::cachedUpdates() const { return d->cached; }
 bool Dataset::updatesPending() const {
   if (!d->cached || !isActive())
     return false;
-  if (!d->deleted.empty())
-    return true;
   for (const Row &r : d->rows)
     if (r.own && r.own->status != RowData::Unmodified)
       return true;
@@ -897,13 +909,14 @@ void Dataset::applyUpdates() {
   try {
     if (own)
       c.startTransaction();
-    for (const auto &old : d->deleted) {
-      std::vector<QVariant> v = old;
-      writeRow(Statement::Delete, v, old);
-    }
+    for (const Row &r : d->rows)
+      if (r.own && r.own->status == RowData::Deleted) {
+        std::vector<QVariant> v = *r.own->original;
+        writeRow(Statement::Delete, v, *r.own->original);
+      }
     for (size_t i = 0; i < d->rows.size(); ++i) {
       const Row &r = d->rows[i];
-      if (!r.own || r.own->status == RowData::Unmodified)
+      if (!r.own || r.own->status == RowData::Unmodified || r.own->status == RowData::Deleted)
         continue;
       std::vector<QVariant> v = r.own->values;
       const bool inserted = r.own->status == RowData::Inserted;
@@ -920,14 +933,33 @@ void Dataset::applyUpdates() {
       c.rollback();
     throw;
   }
-  d->deleted.clear();
   for (auto &[phys, values] : written) {
     RowData &r = *d->rows[size_t(phys)].own;
     r.values = std::move(values);
     r.original.reset();
     r.status = RowData::Unmodified;
   }
+  const int currentPhys = d->current >= 0 ? d->physical(d->current) : -1;
   Q_EMIT aboutToReset();
+  int kept = -1, n = 0;
+  std::vector<Row> rest;
+  for (size_t i = 0; i < d->rows.size(); ++i) {
+    Row &r = d->rows[i];
+    if (r.own && r.own->status == RowData::Deleted)
+      continue;
+    if (int(i) == currentPhys)
+      kept = n;
+    rest.push_back(std::move(r));
+    ++n;
+  }
+  d->rows = std::move(rest);
+  d->hidesDeleted = false;
+  rebuildView(-1);
+  d->current = d->count() == 0 ? -1 : std::clamp(kept, 0, d->count() - 1);
+  if (d->viewActive && kept >= 0)
+    for (int shown = 0; shown < d->count(); ++shown)
+      if (d->view[size_t(shown)] == kept)
+        d->current = shown;
   Q_EMIT wasReset();
 }
 
@@ -940,21 +972,15 @@ void Dataset::cancelUpdates() {
   for (Row &r : d->rows) {
     if (r.own && r.own->status == RowData::Inserted)
       continue;
-    if (r.own && r.own->status == RowData::Modified) {
+    if (r.own && (r.own->status == RowData::Modified || r.own->status == RowData::Deleted)) {
       r.own->values = *r.own->original;
       r.own->original.reset();
       r.own->status = RowData::Unmodified;
     }
     kept.push_back(std::move(r));
   }
-  for (auto &values : d->deleted) {
-    Row r;
-    r.own = std::make_unique<RowData>();
-    r.own->values = std::move(values);
-    kept.push_back(std::move(r));
-  }
-  d->deleted.clear();
   d->rows = std::move(kept);
+  d->hidesDeleted = false;
   rebuildView(-1);
   d->current = d->count() > 0 ? std::clamp(d->current, 0, d->count() - 1) : -1;
   Q_EMIT wasReset();
@@ -1063,7 +1089,7 @@ void Dataset::rebuildView(int) {
   if (byMaster && d->master->isActive() && d->master->currentRow() >= 0)
     for (const auto &[mine, theirs] : d->links)
       masterValues << qMakePair(field(mine).index(), d->master->field(theirs).value());
-  if (!byFilter && !byMaster) {
+  if (!byFilter && !byMaster && !d->hidesDeleted) {
     d->viewActive = false;
     d->view.clear();
     return;
@@ -1075,6 +1101,9 @@ void Dataset::rebuildView(int) {
   std::vector<int> view;
   const bool masterEmpty = byMaster && masterValues.isEmpty();
   for (int phys = 0; phys < int(d->rows.size()) && !masterEmpty; ++phys) {
+    const Row &row = d->rows[size_t(phys)];
+    if (row.own && row.own->status == RowData::Deleted)
+      continue;
     bool pass = true;
     for (const auto &[col, v] : masterValues) {
       const QVariant c = d->cell(phys, col);
