@@ -4,7 +4,13 @@
 #include "db/filterexpr.h"
 #include "db/resultset.h"
 
+#include <QDataStream>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
+#include <QSaveFile>
 #include <charconv>
 #include <cmath>
 
@@ -1189,6 +1195,274 @@ void Dataset::followMaster() {
       close();
       open();
     }
+  }
+}
+
+} // namespace db
+
+// --- memory datasets: saving and loading --------------------------------------------------------
+
+namespace db {
+namespace {
+
+constexpr quint32 SaveMagic = 0x544B4453; // "TKDS"
+constexpr quint16 SaveVersion = 1;
+
+const char *const TypeNames[] = {"String", "Memo",     "SmallInt", "Integer", "LargeInt",
+                                 "Boolean", "Float",   "Currency", "Decimal", "Date",
+                                 "DateTime", "Time",   "Blob"};
+
+QString typeName(FieldType t) { return QString::fromLatin1(TypeNames[int(t)]); }
+
+FieldType typeFromName(const QString &name) {
+  for (int i = 0; i < int(std::size(TypeNames)); ++i)
+    if (name.compare(QLatin1String(TypeNames[i]), Qt::CaseInsensitive) == 0)
+      return FieldType(i);
+  return FieldType::String;
+}
+
+// A value as a field of `type` holds it (a load may come from a file of another layout).
+QVariant coerce(const QVariant &v, FieldType type) {
+  if (!v.isValid() || v.isNull())
+    return QVariant();
+  switch (type) {
+  case FieldType::SmallInt:
+  case FieldType::Integer:
+  case FieldType::LargeInt:
+    return v.metaType().id() == QMetaType::LongLong ? v : QVariant(v.toLongLong());
+  case FieldType::Boolean:
+    return QVariant(v.toBool());
+  case FieldType::Float:
+  case FieldType::Currency:
+  case FieldType::Decimal:
+    return v.metaType().id() == QMetaType::Double ? v : QVariant(v.toDouble());
+  case FieldType::Date:
+    return v.metaType().id() == QMetaType::QDate ? v
+                                                : QVariant(QDate::fromString(v.toString().left(10), Qt::ISODate));
+  case FieldType::DateTime:
+    return v.metaType().id() == QMetaType::QDateTime ? v
+                                                    : QVariant(QDateTime::fromString(v.toString(), Qt::ISODate));
+  case FieldType::Time:
+    return v.metaType().id() == QMetaType::QTime ? v : QVariant(QTime::fromString(v.toString(), Qt::ISODate));
+  case FieldType::Blob:
+    return v.metaType().id() == QMetaType::QByteArray
+               ? v
+               : QVariant(QByteArray::fromBase64(v.toString().toLatin1()));
+  case FieldType::String:
+  case FieldType::Memo:
+    break;
+  }
+  return v.metaType().id() == QMetaType::QString ? v : QVariant(v.toString());
+}
+
+QJsonValue toJson(const QVariant &v) {
+  if (!v.isValid() || v.isNull())
+    return QJsonValue();
+  switch (v.metaType().id()) {
+  case QMetaType::LongLong:
+  case QMetaType::Int:
+  case QMetaType::Double:
+    return QJsonValue(v.toDouble());
+  case QMetaType::Bool:
+    return QJsonValue(v.toBool());
+  case QMetaType::QDate:
+    return QJsonValue(v.toDate().toString(Qt::ISODate));
+  case QMetaType::QDateTime:
+    return QJsonValue(v.toDateTime().toString(Qt::ISODate));
+  case QMetaType::QTime:
+    return QJsonValue(v.toTime().toString(Qt::ISODate));
+  case QMetaType::QByteArray:
+    return QJsonValue(QString::fromLatin1(v.toByteArray().toBase64()));
+  default:
+    return QJsonValue(v.toString());
+  }
+}
+
+[[noreturn]] void fileError(const QString &path, const QString &why) {
+  throw DbError(0, QStringLiteral("Berkas %1 tidak dapat dibaca: %2").arg(path, why));
+}
+
+} // namespace
+
+// Replaces the rows of a memory dataset with `rows` laid out as `defs`: declared fields keep
+// their layout (columns matched by name), otherwise the dataset takes `defs`.
+static void loadRows(Dataset &ds, std::vector<FieldDef> &declared, const std::vector<FieldDef> &defs,
+                     std::vector<std::vector<QVariant>> &&rows,
+                     const std::function<void(std::vector<FieldDef>)> &adopt,
+                     const std::function<void(std::vector<std::vector<QVariant>> &&)> &store) {
+  if (declared.empty()) {
+    declared = defs;
+    adopt(declared);
+    store(std::move(rows));
+    return;
+  }
+  std::vector<int> from(declared.size(), -1);
+  for (size_t i = 0; i < declared.size(); ++i)
+    for (size_t j = 0; j < defs.size(); ++j)
+      if (declared[i].name.compare(defs[j].name, Qt::CaseInsensitive) == 0) {
+        from[i] = int(j);
+        break;
+      }
+  std::vector<std::vector<QVariant>> mapped;
+  mapped.reserve(rows.size());
+  for (auto &r : rows) {
+    std::vector<QVariant> v(declared.size());
+    for (size_t i = 0; i < declared.size(); ++i)
+      if (from[i] >= 0 && size_t(from[i]) < r.size())
+        v[i] = coerce(r[size_t(from[i])], declared[i].type);
+    mapped.push_back(std::move(v));
+  }
+  Q_UNUSED(ds);
+  store(std::move(mapped));
+}
+
+void Dataset::saveToFile(const QString &path) const {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    throw DbError(0, QStringLiteral("Berkas %1 tidak dapat ditulis").arg(path));
+  QDataStream out(&file);
+  out.setVersion(QDataStream::Qt_6_4);
+  out << SaveMagic << SaveVersion << qint32(d->columns());
+  for (const auto &f : d->fields)
+    out << f->name() << qint32(f->type()) << qint32(f->def().size) << qint32(f->def().scale);
+  const int count = int(d->rows.size());
+  out << qint64(count);
+  for (int phys = 0; phys < count; ++phys)
+    for (int c = 0; c < d->columns(); ++c)
+      out << d->cell(phys, c);
+  if (!file.commit())
+    throw DbError(0, QStringLiteral("Berkas %1 tidak dapat ditulis").arg(path));
+}
+
+void Dataset::loadFromFile(const QString &path) {
+  if (!isMemory() || isEditing())
+    throw DbError(0, QStringLiteral("%1: hanya data memori yang dapat dimuat dari berkas").arg(name()));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    fileError(path, file.errorString());
+  QDataStream in(&file);
+  in.setVersion(QDataStream::Qt_6_4);
+  quint32 magic = 0;
+  quint16 version = 0;
+  qint32 columns = 0;
+  in >> magic >> version >> columns;
+  if (magic != SaveMagic || version != SaveVersion || columns < 0 || columns > 10000)
+    fileError(path, QStringLiteral("bukan simpanan data"));
+  std::vector<FieldDef> defs(static_cast<size_t>(columns));
+  for (auto &def : defs) {
+    qint32 type = 0, size = 0, scale = 0;
+    in >> def.name >> type >> size >> scale;
+    def.type = FieldType(std::clamp(type, 0, int(FieldType::Blob)));
+    def.size = size;
+    def.scale = scale;
+  }
+  qint64 count = 0;
+  in >> count;
+  if (count < 0 || in.status() != QDataStream::Ok)
+    fileError(path, QStringLiteral("bukan simpanan data"));
+  std::vector<std::vector<QVariant>> rows(static_cast<size_t>(count));
+  for (auto &row : rows) {
+    row.resize(size_t(columns));
+    for (auto &v : row)
+      in >> v;
+    if (in.status() != QDataStream::Ok)
+      fileError(path, QStringLiteral("berkas terpotong"));
+  }
+  copyRowsIn(defs, std::move(rows));
+}
+
+void Dataset::saveToJson(const QString &path) const {
+  QJsonArray fields, rows;
+  for (const auto &f : d->fields)
+    fields.append(QJsonObject{{QStringLiteral("name"), f->name()},
+                              {QStringLiteral("type"), typeName(f->type())},
+                              {QStringLiteral("size"), f->def().size},
+                              {QStringLiteral("scale"), f->def().scale}});
+  for (int phys = 0; phys < int(d->rows.size()); ++phys) {
+    QJsonArray row;
+    for (int c = 0; c < d->columns(); ++c)
+      row.append(toJson(d->cell(phys, c)));
+    rows.append(row);
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    throw DbError(0, QStringLiteral("Berkas %1 tidak dapat ditulis").arg(path));
+  file.write(QJsonDocument(QJsonObject{{QStringLiteral("fields"), fields}, {QStringLiteral("rows"), rows}})
+                 .toJson(QJsonDocument::Compact));
+  if (!file.commit())
+    throw DbError(0, QStringLiteral("Berkas %1 tidak dapat ditulis").arg(path));
+}
+
+void Dataset::loadFromJson(const QString &path) {
+  if (!isMemory() || isEditing())
+    throw DbError(0, QStringLiteral("%1: hanya data memori yang dapat dimuat dari berkas").arg(name()));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    fileError(path, file.errorString());
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+  if (error.error != QJsonParseError::NoError || !doc.isObject())
+    fileError(path, error.errorString());
+  std::vector<FieldDef> defs;
+  for (const QJsonValue &v : doc[QStringLiteral("fields")].toArray()) {
+    FieldDef def;
+    def.name = v[QStringLiteral("name")].toString();
+    def.type = typeFromName(v[QStringLiteral("type")].toString());
+    def.size = v[QStringLiteral("size")].toInt();
+    def.scale = v[QStringLiteral("scale")].toInt();
+    defs.push_back(def);
+  }
+  std::vector<std::vector<QVariant>> rows;
+  for (const QJsonValue &r : doc[QStringLiteral("rows")].toArray()) {
+    const QJsonArray cells = r.toArray();
+    std::vector<QVariant> values(defs.size());
+    for (size_t c = 0; c < defs.size() && c < size_t(cells.size()); ++c)
+      values[c] = coerce(cells[qsizetype(c)].toVariant(), defs[c].type);
+    rows.push_back(std::move(values));
+  }
+  copyRowsIn(defs, std::move(rows));
+}
+
+void Dataset::copyFrom(const Dataset &source) {
+  if (!isMemory() || isEditing())
+    throw DbError(0, QStringLiteral("%1: hanya data memori yang dapat menyalin").arg(name()));
+  std::vector<FieldDef> defs;
+  for (int c = 0; c < source.fieldCount(); ++c) {
+    FieldDef def = source.field(c).def();
+    def.table.clear();
+    def.column.clear();
+    defs.push_back(def);
+  }
+  std::vector<std::vector<QVariant>> rows(static_cast<size_t>(source.rowCount()));
+  for (int r = 0; r < source.rowCount(); ++r) {
+    rows[size_t(r)].resize(defs.size());
+    for (int c = 0; c < source.fieldCount(); ++c)
+      rows[size_t(r)][size_t(c)] = source.valueAt(r, c);
+  }
+  copyRowsIn(defs, std::move(rows));
+}
+
+void Dataset::copyRowsIn(const std::vector<FieldDef> &defs, std::vector<std::vector<QVariant>> &&rows) {
+  const bool active = isActive();
+  if (active)
+    Q_EMIT aboutToReset();
+  loadRows(
+      *this, d->declared, defs, std::move(rows), [this](std::vector<FieldDef> v) { adoptDefs(v); },
+      [this](std::vector<std::vector<QVariant>> &&values) {
+        d->rows.clear();
+        d->rows.reserve(values.size());
+        for (auto &v : values) {
+          Row r;
+          r.own = std::make_unique<RowData>();
+          r.own->values = std::move(v);
+          d->rows.push_back(std::move(r));
+        }
+      });
+  if (active) {
+    rebuildView(-1);
+    d->current = d->count() > 0 ? 0 : -1;
+    Q_EMIT wasReset();
+    notifyDetails();
   }
 }
 

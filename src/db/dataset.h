@@ -246,6 +246,7 @@ private:
   void notifyDetails();
   void followMaster();
   void adoptDefs(const std::vector<FieldDef> &defs);
+  void copyRowsIn(const std::vector<FieldDef> &defs, std::vector<std::vector<QVariant>> &&rows);
   QVariant bindValue(const QString &name, const std::vector<QVariant> &now,
                      const std::vector<QVariant> &old) const;
   int matchRow(const QList<int> &columns, const QVariantList &values, LocateOptions options) const;
