@@ -1,7 +1,7 @@
 #include "common/displayformat.h"
 
-#include <QHash>
 #include <QLocale>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -17,88 +19,120 @@ namespace {
 const QChar decimalMark = QLatin1Char(',');
 const QChar groupMark = QLatin1Char('.');
 
-// Parsed patterns, one cache per kind. A program uses a few dozen patterns; the cap only guards
-// against a caller that builds patterns from data.
+// Parsed patterns, one cache per kind and thread. Entries stay for the life of the program, so a
+// reference handed out stays valid; a program uses a few dozen patterns, and past the cap (a
+// caller building patterns from data) a pattern is parsed into the caller's scratch instead.
+// Grids ask for the same pattern cell after cell: the last one is checked before the hash.
 template <typename Parsed> class PatternCache {
 public:
-  // Shared, so a caller keeps its pattern while the cache is cleared.
   template <typename ParseFn>
-  std::shared_ptr<const Parsed> get(const QString &pattern, ParseFn parse) {
-    const auto it = cache_.constFind(pattern);
-    if (it != cache_.cend())
-      return *it;
+  const Parsed &get(const QString &pattern, std::optional<Parsed> &scratch, ParseFn parse) {
+    if (last_ && pattern.size() == lastKey_.size() &&
+        (pattern.constData() == lastKey_.constData() || pattern == lastKey_))
+      return *last_;
+    const auto it = cache_.find(pattern);
+    if (it != cache_.end()) {
+      remember(pattern, it->second.get());
+      return *it->second;
+    }
     if (cache_.size() >= 512)
-      cache_.clear();
-    auto parsed = std::make_shared<const Parsed>(parse(pattern));
-    cache_.insert(pattern, parsed);
-    return parsed;
+      return scratch.emplace(parse(pattern));
+    const Parsed *parsed =
+        cache_.emplace(pattern, std::make_unique<const Parsed>(parse(pattern))).first->second.get();
+    remember(pattern, parsed);
+    return *parsed;
   }
 
 private:
-  QHash<QString, std::shared_ptr<const Parsed>> cache_;
+  void remember(const QString &pattern, const Parsed *parsed) {
+    lastKey_ = pattern;
+    last_ = parsed;
+  }
+
+  std::unordered_map<QString, std::unique_ptr<const Parsed>> cache_;
+  QString lastKey_;
+  const Parsed *last_ = nullptr;
 };
 
 // A number as decimal digits: the whole part without leading zeros (empty for zero) and the
-// fraction.
+// fraction. Small buffers on the stack: a grid formats many of them.
+using Digits = QVarLengthArray<char, 40>;
+
 struct Decimal {
-  std::string whole;
-  std::string fraction;
+  Digits whole;
+  Digits fraction;
 
   bool isZero() const {
-    return whole.empty() && fraction.find_first_not_of('0') == std::string::npos;
+    return whole.isEmpty() &&
+           std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '0'; });
   }
 
   // Rounds to at most `places` fraction digits, halves away from zero, and drops trailing zeros.
   void roundTo(int places) {
-    if (int(fraction.size()) > places) {
-      const bool up = fraction[size_t(places)] >= '5';
-      fraction.resize(size_t(places));
+    if (fraction.size() > places) {
+      const bool up = fraction[places] >= '5';
+      fraction.resize(places);
       if (up && !carryInto(fraction) && !carryInto(whole))
         whole.insert(whole.begin(), '1');
     }
-    while (!fraction.empty() && fraction.back() == '0')
-      fraction.pop_back();
+    while (!fraction.isEmpty() && fraction.back() == '0')
+      fraction.removeLast();
   }
 
 private:
   // Adds one unit at the last digit; true when the carry stopped inside the digits.
-  static bool carryInto(std::string &digits) {
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-      if (*it != '9') {
-        ++*it;
+  static bool carryInto(Digits &digits) {
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+      if (digits[i] != '9') {
+        ++digits[i];
         return true;
       }
-      *it = '0';
+      digits[i] = '0';
     }
     return false;
   }
 };
+
+void appendZeros(Digits &digits, qsizetype count) {
+  for (qsizetype i = 0; i < count; ++i)
+    digits.append('0');
+}
 
 // The shortest decimal form of |value| (finite values only).
 Decimal decimalOf(double value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
                                     std::chars_format::scientific);
-  const std::string text(buffer, result.ptr);
-  const size_t e = text.find('e');
-  std::string mantissa;
-  for (size_t i = 0; i < e; ++i) {
-    if (text[i] != '.')
-      mantissa += text[i];
+  const char *e = std::find(buffer, result.ptr, 'e');
+  char mantissa[32];
+  int length = 0;
+  for (const char *p = buffer; p < e && length < int(sizeof mantissa); ++p) {
+    if (*p != '.')
+      mantissa[length++] = *p;
   }
-  const int exponent = std::stoi(text.substr(e + 1));
+  int exponent = 0;
+  const char *exponentStart = e + 1;
+  if (exponentStart < result.ptr && *exponentStart == '+')
+    ++exponentStart;
+  std::from_chars(exponentStart, result.ptr, exponent);
   const int point = exponent + 1; // digits of the mantissa before the decimal point
+
   Decimal d;
   if (point <= 0) {
-    d.fraction = std::string(size_t(-point), '0') + mantissa;
-  } else if (point >= int(mantissa.size())) {
-    d.whole = mantissa + std::string(size_t(point) - mantissa.size(), '0');
+    appendZeros(d.fraction, -point);
+    d.fraction.append(mantissa, length);
+  } else if (point >= length) {
+    d.whole.append(mantissa, length);
+    appendZeros(d.whole, point - length);
   } else {
-    d.whole = mantissa.substr(0, size_t(point));
-    d.fraction = mantissa.substr(size_t(point));
+    d.whole.append(mantissa, point);
+    d.fraction.append(mantissa + point, length - point);
   }
-  const size_t firstNonZero = d.whole.find_first_not_of('0');
-  d.whole.erase(0, firstNonZero == std::string::npos ? d.whole.size() : firstNonZero);
+  qsizetype leadingZeros = 0;
+  while (leadingZeros < d.whole.size() && d.whole[leadingZeros] == '0')
+    ++leadingZeros;
+  if (leadingZeros > 0)
+    d.whole.remove(0, leadingZeros);
   return d;
 }
 
@@ -106,7 +140,9 @@ Decimal decimalOf(qlonglong value) {
   Decimal d;
   if (value != 0) {
     const qulonglong magnitude = value < 0 ? 0 - qulonglong(value) : qulonglong(value);
-    d.whole = std::to_string(magnitude);
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
+    d.whole.append(buffer, result.ptr - buffer);
   }
   return d;
 }
@@ -242,22 +278,22 @@ QString renderSection(const NumberSection &section, Decimal d, bool minus) {
   if (d.isZero())
     minus = false;
 
-  std::string whole = d.whole;
-  if (int(whole.size()) < section.minWhole)
-    whole.insert(0, size_t(section.minWhole) - whole.size(), '0');
-  std::string fraction = d.fraction;
-  if (int(fraction.size()) < section.minFraction)
-    fraction.append(size_t(section.minFraction) - fraction.size(), '0');
+  Digits &whole = d.whole;
+  if (whole.size() < section.minWhole)
+    whole.insert(whole.begin(), section.minWhole - whole.size(), '0');
+  Digits &fraction = d.fraction;
+  if (fraction.size() < section.minFraction)
+    appendZeros(fraction, section.minFraction - fraction.size());
 
   // The whole part, built from the right: digits fill the placeholders, the extra digits go
   // before the first one; a literal between placeholders shows while digits remain to its left.
-  QString reversed;
-  qsizetype next = qsizetype(whole.size()) - 1;
+  QVarLengthArray<char16_t, 64> reversed;
+  qsizetype next = whole.size() - 1;
   int written = 0;
   auto writeDigit = [&] {
     if (section.grouping && written > 0 && written % 3 == 0)
-      reversed += groupMark;
-    reversed += QLatin1Char(whole[size_t(next--)]);
+      reversed.append(groupMark.unicode());
+    reversed.append(char16_t(whole[next--]));
     ++written;
   };
   for (auto it = section.wholeSlots.rbegin(); it != section.wholeSlots.rend(); ++it) {
@@ -266,41 +302,42 @@ QString renderSection(const NumberSection &section, Decimal d, bool minus) {
         writeDigit();
     } else if (next >= 0) {
       for (qsizetype i = it->literal.size() - 1; i >= 0; --i)
-        reversed += it->literal.at(i);
+        reversed.append(it->literal.at(i).unicode());
     }
   }
   while (next >= 0)
     writeDigit();
 
-  QString result;
-  result.reserve(section.prefix.size() + reversed.size() + qsizetype(fraction.size()) +
-                 section.suffix.size() + 2);
+  QVarLengthArray<char16_t, 96> out;
+  auto appendText = [&out](const QString &text) {
+    out.append(reinterpret_cast<const char16_t *>(text.constData()), text.size());
+  };
   if (minus)
-    result += QLatin1Char('-');
-  result += section.prefix;
+    out.append(u'-');
+  appendText(section.prefix);
   for (qsizetype i = reversed.size() - 1; i >= 0; --i)
-    result += reversed.at(i);
-  if (!fraction.empty()) {
-    result += decimalMark;
-    size_t k = 0;
+    out.append(reversed[i]);
+  if (!fraction.isEmpty()) {
+    out.append(decimalMark.unicode());
+    qsizetype k = 0;
     for (const Slot &slot : section.fractionSlots) {
       if (slot.digit) {
         if (k < fraction.size())
-          result += QLatin1Char(fraction[k]);
+          out.append(char16_t(fraction[k]));
         ++k;
       } else if (k < fraction.size()) {
-        result += slot.literal;
+        appendText(slot.literal);
       }
     }
   }
-  result += section.suffix;
-  return result;
+  appendText(section.suffix);
+  return QString(reinterpret_cast<const QChar *>(out.constData()), out.size());
 }
 
 QString formatDecimal(const QString &pattern, const Decimal &d, bool negative) {
   static thread_local PatternCache<NumberPattern> cache;
-  const auto parsed = cache.get(pattern, parseNumberPattern);
-  const auto &sections = parsed->sections;
+  std::optional<NumberPattern> scratch;
+  const auto &sections = cache.get(pattern, scratch, parseNumberPattern).sections;
   if (negative && sections.size() >= 2 && !sections[1].empty)
     return renderSection(sections[1], d, false);
   if (d.isZero() && sections.size() >= 3 && !sections[2].empty)
@@ -467,15 +504,37 @@ DatePattern parseDatePattern(const QString &pattern) {
   return parsed;
 }
 
-QString twoDigits(int n) {
-  return QString::number(n).rightJustified(2, QLatin1Char('0'));
+// Appends n (not negative) with at least `width` digits.
+void appendNumber(QString &out, int n, int width = 1) {
+  char16_t digits[12];
+  int count = 0;
+  do {
+    digits[count++] = char16_t(u'0' + n % 10);
+    n /= 10;
+  } while (n > 0 && count < 12);
+  for (int i = count; i < width; ++i)
+    out += QLatin1Char('0');
+  while (count > 0)
+    out += QChar(digits[--count]);
 }
 
 void renderDate(const DatePattern &pattern, const QDateTime &value, QString &out);
 
-std::shared_ptr<const DatePattern> cachedDatePattern(const QString &pattern) {
+const DatePattern &cachedDatePattern(const QString &pattern, std::optional<DatePattern> &scratch) {
   static thread_local PatternCache<DatePattern> cache;
-  return cache.get(pattern, parseDatePattern);
+  return cache.get(pattern, scratch, parseDatePattern);
+}
+
+// The fixed patterns that stand for several parts (ddddd, dddddd, t, tt, c), parsed once.
+enum class BuiltIn { ShortDate, LongDate, ShortTime, LongTime, SpacedLongTime };
+
+const DatePattern &builtInPattern(BuiltIn which) {
+  static const std::array<DatePattern, 5> patterns = {
+      parseDatePattern(QStringLiteral("dd/mm/yyyy")),
+      parseDatePattern(QStringLiteral("dddd, d mmmm yyyy")),
+      parseDatePattern(QStringLiteral("hh:nn")), parseDatePattern(QStringLiteral("hh:nn:ss")),
+      parseDatePattern(QStringLiteral(" hh:nn:ss"))};
+  return patterns[size_t(which)];
 }
 
 void renderDate(const DatePattern &pattern, const QDateTime &value, QString &out) {
@@ -494,10 +553,10 @@ void renderDate(const DatePattern &pattern, const QDateTime &value, QString &out
       out += token.literal;
       break;
     case DatePart::Day:
-      out += QString::number(date.day());
+      appendNumber(out, date.day());
       break;
     case DatePart::Day2:
-      out += twoDigits(date.day());
+      appendNumber(out, date.day(), 2);
       break;
     case DatePart::DayShortName:
       out += indonesianDayName(date.dayOfWeek(), true);
@@ -506,16 +565,16 @@ void renderDate(const DatePattern &pattern, const QDateTime &value, QString &out
       out += indonesianDayName(date.dayOfWeek(), false);
       break;
     case DatePart::ShortDate:
-      renderDate(*cachedDatePattern(QStringLiteral("dd/mm/yyyy")), value, out);
+      renderDate(builtInPattern(BuiltIn::ShortDate), value, out);
       break;
     case DatePart::LongDate:
-      renderDate(*cachedDatePattern(QStringLiteral("dddd, d mmmm yyyy")), value, out);
+      renderDate(builtInPattern(BuiltIn::LongDate), value, out);
       break;
     case DatePart::Month:
-      out += QString::number(date.month());
+      appendNumber(out, date.month());
       break;
     case DatePart::Month2:
-      out += twoDigits(date.month());
+      appendNumber(out, date.month(), 2);
       break;
     case DatePart::MonthShortName:
       out += indonesianMonthName(date.month(), true);
@@ -524,45 +583,45 @@ void renderDate(const DatePattern &pattern, const QDateTime &value, QString &out
       out += indonesianMonthName(date.month(), false);
       break;
     case DatePart::Year2:
-      out += twoDigits(date.year() % 100);
+      appendNumber(out, std::abs(date.year()) % 100, 2);
       break;
     case DatePart::Year4:
-      out += QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
+      appendNumber(out, std::abs(date.year()), 4);
       break;
     case DatePart::Hour:
-      out += QString::number(hour);
+      appendNumber(out, hour);
       break;
     case DatePart::Hour2:
-      out += twoDigits(hour);
+      appendNumber(out, hour, 2);
       break;
     case DatePart::Minute:
-      out += QString::number(time.minute());
+      appendNumber(out, time.minute());
       break;
     case DatePart::Minute2:
-      out += twoDigits(time.minute());
+      appendNumber(out, time.minute(), 2);
       break;
     case DatePart::Second:
-      out += QString::number(time.second());
+      appendNumber(out, time.second());
       break;
     case DatePart::Second2:
-      out += twoDigits(time.second());
+      appendNumber(out, time.second(), 2);
       break;
     case DatePart::Millisecond:
-      out += QString::number(time.msec());
+      appendNumber(out, time.msec());
       break;
     case DatePart::Millisecond3:
-      out += QString::number(time.msec()).rightJustified(3, QLatin1Char('0'));
+      appendNumber(out, time.msec(), 3);
       break;
     case DatePart::ShortTime:
-      renderDate(*cachedDatePattern(QStringLiteral("hh:nn")), value, out);
+      renderDate(builtInPattern(BuiltIn::ShortTime), value, out);
       break;
     case DatePart::LongTime:
-      renderDate(*cachedDatePattern(QStringLiteral("hh:nn:ss")), value, out);
+      renderDate(builtInPattern(BuiltIn::LongTime), value, out);
       break;
     case DatePart::DateAndTime:
-      renderDate(*cachedDatePattern(QStringLiteral("dd/mm/yyyy")), value, out);
+      renderDate(builtInPattern(BuiltIn::ShortDate), value, out);
       if (time != QTime(0, 0))
-        renderDate(*cachedDatePattern(QStringLiteral(" hh:nn:ss")), value, out);
+        renderDate(builtInPattern(BuiltIn::SpacedLongTime), value, out);
       break;
     case DatePart::AmPm: {
       const QStringView spelt = QStringView(token.literal).mid(pm ? 3 : 0, 2);
@@ -581,14 +640,38 @@ void renderDate(const DatePattern &pattern, const QDateTime &value, QString &out
 
 } // namespace
 
+namespace {
+
+// Names from QLocale, looked up once: [0] short, [1] long.
+struct Names {
+  std::array<QString, 13> months[2];
+  std::array<QString, 8> days[2];
+  Names() {
+    const QLocale indonesian(QLocale::Indonesian, QLocale::Indonesia);
+    for (int form = 0; form < 2; ++form) {
+      const auto format = form == 0 ? QLocale::ShortFormat : QLocale::LongFormat;
+      for (int month = 1; month <= 12; ++month)
+        months[form][size_t(month)] = indonesian.monthName(month, format);
+      for (int day = 1; day <= 7; ++day)
+        days[form][size_t(day)] = indonesian.dayName(day, format);
+    }
+  }
+};
+
+const Names &names() {
+  static const Names instance;
+  return instance;
+}
+
+} // namespace
+
 QString indonesianMonthName(int month, bool shortName) {
-  static const QLocale indonesian(QLocale::Indonesian, QLocale::Indonesia);
-  return indonesian.monthName(month, shortName ? QLocale::ShortFormat : QLocale::LongFormat);
+  return month >= 1 && month <= 12 ? names().months[shortName ? 0 : 1][size_t(month)] : QString();
 }
 
 QString indonesianDayName(int dayOfWeek, bool shortName) {
-  static const QLocale indonesian(QLocale::Indonesian, QLocale::Indonesia);
-  return indonesian.dayName(dayOfWeek, shortName ? QLocale::ShortFormat : QLocale::LongFormat);
+  return dayOfWeek >= 1 && dayOfWeek <= 7 ? names().days[shortName ? 0 : 1][size_t(dayOfWeek)]
+                                          : QString();
 }
 
 QString formatFloat(const QString &pattern, double value) {
@@ -609,7 +692,9 @@ QString formatDateTime(const QString &pattern, const QDateTime &value) {
   if (!value.isValid())
     return {};
   QString out;
-  renderDate(*cachedDatePattern(pattern), value, out);
+  out.reserve(pattern.size() + 16);
+  std::optional<DatePattern> scratch;
+  renderDate(cachedDatePattern(pattern, scratch), value, out);
   return out;
 }
 

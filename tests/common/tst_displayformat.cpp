@@ -11,6 +11,7 @@ private Q_SLOTS:
   void numbers_data();
   void numbers();
   void wholeNumbersExactBeyondDoubles();
+  void manyDistinctPatterns();
   void dates_data();
   void dates();
   void dayAndMonthNames();
@@ -91,6 +92,20 @@ void TestDisplayFormat::wholeNumbersExactBeyondDoubles() {
   QCOMPARE(formatInteger("#,##0", std::numeric_limits<qlonglong>::min()),
            QString("-9.223.372.036.854.775.808"));
   QCOMPARE(formatFloat("#,##0", std::numeric_limits<double>::quiet_NaN()), QString());
+}
+
+void TestDisplayFormat::manyDistinctPatterns() {
+  // More patterns than the cache keeps: the later ones are parsed on each use and still right,
+  // and the cached ones stay right.
+  for (int i = 0; i < 700; ++i) {
+    const QString pattern = QStringLiteral("\"%1:\" #,##0").arg(i);
+    QCOMPARE(formatFloat(pattern, 1234), QStringLiteral("%1: 1.234").arg(i));
+    QCOMPARE(formatDateTime(QStringLiteral("'%1' dd").arg(i),
+                            QDateTime(QDate(2024, 8, 17), QTime(0, 0))),
+             QStringLiteral("%1 17").arg(i));
+  }
+  QCOMPARE(formatFloat("\"1:\" #,##0", 5), QString("1: 5"));
+  QCOMPARE(formatDateTime("c", QDateTime(QDate(2024, 8, 17), QTime(0, 0))), QString("17/08/2024"));
 }
 
 void TestDisplayFormat::dates_data() {
