@@ -71,7 +71,7 @@ public:
   QDateTime asDateTime() const;
 
   // The value as the grids and edits show it: formatted by displayFormat (the pattern language
-  // "#0,.##", "dd/MM/yyyy", "\"Rp.\" #0,.##"), with the Indonesian separators.
+  // "#0,.##", "dd/MM/yyyy", "\"Rp.\" #0,.##") through the program's display formatter.
   QString displayText() const;
 
   // Display properties. They are kept across reopening the dataset for a field of the same name.
@@ -98,18 +98,15 @@ private:
   bool m_readOnly = false;
 };
 
-// Formats a value by a display pattern of the toolkit's pattern language. Numbers: "#" an optional
-// digit, "0" a required digit, "," before the point turns on thousands grouping, "." the decimal
-// point, text in double quotes as it stands. Dates: dd, MM, yy, yyyy, HH, mm, ss. An empty pattern
-// gives the plain text of the value. Separators are those of the default locale.
-QString formatValue(const QVariant &value, FieldType type, const QString &pattern);
-
-// A value as the installed formatter shows it (what Field::displayText and the grids show).
+// A value as the installed formatter shows it with a display pattern (what Field::displayText and
+// the grids show). The program's one display formatter lives above this layer (common/
+// displayformat.h) and is installed by installFieldFormatter() of common/datasethelpers.h, which
+// the data module does when it is created. Until then values show as plain text (numbers without
+// grouping, dates dd/MM/yyyy) and patterns are not applied.
 QString displayText(const QVariant &value, FieldType type, const QString &pattern);
 
-// The formatter every Field::displayText uses; a later part of the program may install its own
-// (the previous one is returned so it can delegate).
 using ValueFormatter = QString (*)(const QVariant &, FieldType, const QString &);
+// Installs the formatter; nullptr restores plain text. Returns the previous one.
 ValueFormatter setValueFormatter(ValueFormatter formatter);
 
 } // namespace db

@@ -9,7 +9,7 @@
 
 using namespace db;
 
-// Memory datasets (saved, loaded, linked to a master), display patterns, and the grids' model.
+// Memory datasets (saved, loaded, linked to a master), and the grids' model.
 class TestMemoryAndModel : public QObject {
   Q_OBJECT
   DbFixture f;
@@ -125,33 +125,6 @@ private Q_SLOTS:
     QCOMPARE(m.field(QStringLiteral("tgl")).type(), FieldType::Date);
   }
 
-  void displayPatterns_data() {
-    QTest::addColumn<QVariant>("value");
-    QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("pattern");
-    QTest::addColumn<QString>("text");
-    const int dec = int(FieldType::Decimal);
-    QTest::newRow("grouped, one optional decimal") << QVariant(1234567.25) << dec << "#0,.#" << "1.234.567,3";
-    QTest::newRow("whole number shows no point") << QVariant(1500.0) << dec << "#0,.#" << "1.500";
-    QTest::newRow("two optional decimals") << QVariant(7500.5) << dec << "#,.##" << "7.500,5";
-    QTest::newRow("zero with only optional digits is empty") << QVariant(0.0) << dec << "#,.##" << "";
-    QTest::newRow("required decimals") << QVariant(-42.5) << dec << "#,##0.00" << "-42,50";
-    QTest::newRow("currency text") << QVariant(15000.0) << int(FieldType::Currency) << "\"Rp.\" #0,.##" << "Rp. 15.000";
-    QTest::newRow("no grouping without a comma") << QVariant(1234.5) << dec << "0.00" << "1234,50";
-    QTest::newRow("date") << QVariant(QDate(2024, 8, 17)) << int(FieldType::Date) << "dd/MM/yyyy" << "17/08/2024";
-    QTest::newRow("date-time") << QVariant(QDateTime(QDate(2024, 8, 17), QTime(9, 5))) << int(FieldType::DateTime)
-                               << "dd/MM/yyyy HH:mm" << "17/08/2024 09:05";
-    QTest::newRow("month name") << QVariant(QDate(2024, 8, 17)) << int(FieldType::Date) << "dd MMMM yyyy" << "17 Agustus 2024";
-    QTest::newRow("null is empty") << QVariant() << dec << "#0,.#" << "";
-  }
-  void displayPatterns() {
-    QFETCH(QVariant, value);
-    QFETCH(int, type);
-    QFETCH(QString, pattern);
-    QFETCH(QString, text);
-    QCOMPARE(formatValue(value, FieldType(type), pattern), text);
-  }
-
   void theModelShowsAndEditsTheDatasetsRows() {
     f.admin(QStringLiteral("update brg_m set nama = 'Ban' where id = 1"));
     Dataset ds(f.connection.get(), QStringLiteral("BARANG"), QStringLiteral("select * from brg_m order by id"));
@@ -159,12 +132,12 @@ private Q_SLOTS:
     DatasetModel model(&ds);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     ds.open();
-    ds.field(QStringLiteral("harga")).setDisplayFormat(QStringLiteral("#0,.#"));
     ds.field(QStringLiteral("nama")).setDisplayLabel(QStringLiteral("Nama Barang"));
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.columnCount(), 5);
     QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Nama Barang"));
-    QCOMPARE(model.index(2, 3).data().toString(), QStringLiteral("1.234.567,8"));
+    QCOMPARE(model.index(2, 3).data().toString(), QStringLiteral("1234567,8"));
+    QCOMPARE(model.index(2, 3).data(Qt::EditRole).toDouble(), 1234567.8);
     QCOMPARE(model.index(1, 4).data().toString(), QString());
 
     // Editing a cell edits the dataset; leaving the row posts it.
