@@ -14,7 +14,7 @@ DbError::DbError(int code, const QString &text, const QString &sqlState)
     : m_code(code), m_text(text), m_sqlState(sqlState), m_utf8(text.toUtf8()) {}
 
 bool DbError::isConnectionLost() const {
-  return m_code == ServerGoneAway || m_code == LostConnection;
+  return m_code == ServerGoneAway || m_code == LostConnection || m_code == LostConnectionExtended;
 }
 
 namespace {

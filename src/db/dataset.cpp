@@ -872,6 +872,11 @@ void Dataset::readBack(std::vector<QVariant> &values) {
       values[size_t(mine)] = rs.value(rs.row(0), c);
 }
 
+bool Dataset::canRefreshRecord() const {
+  return !isMemory() &&
+         (!d->statements[int(Statement::Refresh)].isEmpty() || !d->updateTable.isEmpty());
+}
+
 void Dataset::refreshRecord() {
   requireActive();
   if (d->current < 0 || isMemory())

@@ -176,6 +176,8 @@ public:
   void setOptimisticLocking(bool on);
   // Reads the current row again through the refresh statement.
   void refreshRecord();
+  // Whether refreshRecord has a statement to use (explicit, or generated from the update table).
+  bool canRefreshRecord() const;
 
   // --- cached updates --------------------------------------------------------------------------
   void setCachedUpdates(bool on); // only while closed

@@ -32,6 +32,7 @@ public:
   // The client library's codes for a connection that died under a statement.
   static constexpr int ServerGoneAway = 2006;
   static constexpr int LostConnection = 2013;
+  static constexpr int LostConnectionExtended = 2055;
 
   DbError(int code, const QString &text, const QString &sqlState = QString());
   int code() const { return m_code; }
