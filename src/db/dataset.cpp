@@ -133,7 +133,7 @@ QString Dataset::sql() const { return d->sql; }
 
 void Dataset::setSql(const QString &text) {
   if (isActive() && text != d->sql)
-    throw DbError(0, QStringLiteral("%1: perintah tidak dapat diganti selagi data terbuka").arg(name()));
+    close(); // a new statement means new rows
   d->sql = text;
   Params next;
   for (const QString &n : sql::parameterNames(text))
@@ -339,7 +339,7 @@ void Dataset::open() {
     return;
   beforeOpen(*this);
   if (!isMemory()) {
-    followMaster();
+    takeMasterValues();
     const StatementResult r = d->connection->execute(d->sql, d->params);
     if (!r.rows)
       throw DbError(0, QStringLiteral("%1: perintah tidak menghasilkan data").arg(name()));
@@ -355,9 +355,7 @@ void Dataset::open() {
   }
   d->hidesDeleted = false;
   d->state = State::Browse;
-  rebuildView(-1);
-  if (isMemory())
-    followMaster();
+  rebuildView(-1); // a memory detail shows its master's rows from the start
   d->current = d->count() > 0 ? 0 : -1;
   Q_EMIT wasReset();
   Q_EMIT stateChanged();
@@ -409,7 +407,7 @@ void Dataset::refresh() {
     for (int c : keyColumns)
       keyValues << currentValue(c);
   if (!isMemory()) {
-    followMaster();
+    takeMasterValues();
     const StatementResult r = d->connection->execute(d->sql, d->params);
     if (!r.rows)
       throw DbError(0, QStringLiteral("%1: perintah tidak menghasilkan data").arg(name()));
@@ -1164,6 +1162,26 @@ void Dataset::notifyDetails() {
       detail->followMaster();
 }
 
+// Copies the master's current values into the linked parameters; true when one changed.
+bool Dataset::takeMasterValues() {
+  if (!d->master || isMemory())
+    return false;
+  Dataset &m = *d->master;
+  bool changed = false;
+  for (const auto &[mine, theirs] : d->links) {
+    const int p = d->params.indexOf(mine);
+    const Field *f = m.findField(theirs);
+    if (p < 0 || !f)
+      continue;
+    const QVariant v = m.isActive() ? f->value() : QVariant();
+    if (!sameValue(d->params.value(p), v)) {
+      d->params.setValue(p, v);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
 // Takes the master's current values: a statement's parameters (running it again when they
 // changed), or a memory dataset's rows shown.
 void Dataset::followMaster() {
@@ -1181,18 +1199,7 @@ void Dataset::followMaster() {
     notifyDetails();
     return;
   }
-  bool changed = false;
-  for (const auto &[mine, theirs] : d->links) {
-    const int p = d->params.indexOf(mine);
-    const Field *f = m.findField(theirs);
-    if (p < 0 || !f)
-      continue;
-    const QVariant v = m.isActive() ? f->value() : QVariant();
-    if (!sameValue(d->params.value(p), v)) {
-      d->params.setValue(p, v);
-      changed = true;
-    }
-  }
+  const bool changed = takeMasterValues();
   if (isActive() && (changed || !m.isActive())) {
     if (!m.isActive()) {
       close();

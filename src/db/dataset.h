@@ -75,7 +75,7 @@ public:
 
   // --- statement and parameters --------------------------------------------------------------
   QString sql() const;
-  // Sets the statement (the dataset must be closed). Parameters are taken from it; a parameter
+  // Sets the statement (an open dataset closes first). Parameters are taken from it; a parameter
   // that keeps its name keeps its value.
   void setSql(const QString &sql);
   QStringList paramNames() const;
@@ -247,6 +247,7 @@ private:
   void rebuildView(int keepPhysical);
   void notifyDetails();
   void followMaster();
+  bool takeMasterValues();
   void adoptDefs(const std::vector<FieldDef> &defs);
   void copyRowsIn(const std::vector<FieldDef> &defs, std::vector<std::vector<QVariant>> &&rows);
   QVariant bindValue(const QString &name, const std::vector<QVariant> &now,

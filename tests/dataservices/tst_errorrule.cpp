@@ -19,7 +19,7 @@ private Q_SLOTS:
     f.start();
     f.admin(QStringLiteral(
         "create table poin_t (id int primary key, nama varchar(80));"
-        "insert into poin_t values (1, 'awal');\n"
+        "insert into poin_t values (1, 'awal'); create table catat_t (n int);\n"
         "delimiter //\n"
         "create trigger poin_t_cek before update on poin_t for each row begin "
         "if new.nama like 'tolak:%' then set @pesan = substring(new.nama, 7); "
@@ -63,9 +63,22 @@ private Q_SLOTS:
     QCOMPARE(f.admin(QStringLiteral("select nama from poin_t")), QStringLiteral("awal"));
   }
 
+  // Over TCP the first statement after a kill says "Lost connection ...", over the socket the
+  // server "has gone away": both are a lost connection.
+  void aLostConnectionAsksAndYesReconnectsAndRepeats_data() {
+    QTest::addColumn<bool>("socket");
+    QTest::newRow("tcp") << false;
+    QTest::newRow("socket") << true;
+  }
   void aLostConnectionAsksAndYesReconnectsAndRepeats() {
+    QFETCH(bool, socket);
+    db::ConnectionSettings s = f.dm->server.settings();
+    const db::ConnectionSettings tcp = s;
+    s.socket = socket ? f.params.socket : QString();
+    f.dm->server.disconnect();
+    f.dm->server.setSettings(s);
+    f.admin(QStringLiteral("delete from catat_t"));
     f.dm->server.connect();
-    f.admin(QStringLiteral("create table if not exists catat_t (n int)"));
     f.admin(QStringLiteral("KILL %1").arg(f.dm->server.threadId()));
     QStringList panel0;
     auto c = QObject::connect(&ui::StatusLine::instance(), &ui::StatusLine::changed, [&](int p) {
@@ -86,6 +99,7 @@ private Q_SLOTS:
     QVERIFY(panel0.contains(QStringLiteral("Menyambung kembali")));
     QCOMPARE(ui::StatusLine::instance().text(0), QStringLiteral("Tersambung"));
     QCOMPARE(ui::StatusLine::instance().picture(0), 14);
+    f.dm->server.setSettings(tcp);
   }
 
   void aLostConnectionAnsweredNoReachesTheCaller() {
