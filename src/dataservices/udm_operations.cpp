@@ -10,26 +10,26 @@ void TDM::execSql(const QString &sql) {
   uSQL.execute(); // pings first
 }
 
-void TDM::prepareDataset(db::Dataset &dataset) {
-  showStatus(QStringLiteral("Menyiapkan data ") + dataset.name());
+namespace {
+// Tells the status line while a dataset gets ready, and that it is ready even when it failed.
+template <typename F> void preparing(TDM &dm, const QString &name, F open) {
+  dm.showStatus(QStringLiteral("Menyiapkan data ") + name);
   try {
-    openIfClosed(&dataset);
+    open();
   } catch (...) {
-    showStatus(QStringLiteral("Data ") + dataset.name() + QStringLiteral(" siap"));
+    dm.showStatus(QStringLiteral("Data ") + name + QStringLiteral(" siap"));
     throw;
   }
-  showStatus(QStringLiteral("Data ") + dataset.name() + QStringLiteral(" siap"));
+  dm.showStatus(QStringLiteral("Data ") + name + QStringLiteral(" siap"));
+}
+} // namespace
+
+void TDM::prepareDataset(db::Dataset &dataset) {
+  preparing(*this, dataset.name(), [&] { openIfClosed(&dataset); });
 }
 
 void TDM::prepareQuery(db::Dataset &query) {
-  showStatus(QStringLiteral("Menyiapkan data ") + query.name());
-  try {
-    refreshOrOpen(query);
-  } catch (...) {
-    showStatus(QStringLiteral("Data ") + query.name() + QStringLiteral(" siap"));
-    throw;
-  }
-  showStatus(QStringLiteral("Data ") + query.name() + QStringLiteral(" siap"));
+  preparing(*this, query.name(), [&] { refreshOrOpen(query); });
 }
 
 bool TDM::openQuery(db::Dataset &q, const QString &sql, const QVariantList &values) {

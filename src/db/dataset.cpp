@@ -334,22 +334,27 @@ QByteArray Dataset::utf8At(int row, int column) const {
 
 // --- opening and closing ------------------------------------------------------------------------
 
+// Runs the statement and takes its rows as the server sent them (announcing the reset first).
+void Dataset::readRows() {
+  const StatementResult r = d->connection->execute(d->sql, d->params);
+  if (!r.rows)
+    throw DbError(0, QStringLiteral("%1: perintah tidak menghasilkan data").arg(name()));
+  Q_EMIT aboutToReset();
+  d->result = r.rows;
+  adoptDefs(d->result->fields());
+  d->rows.clear();
+  d->rows.resize(size_t(d->result->rowCount()));
+  for (int i = 0; i < d->result->rowCount(); ++i)
+    d->rows[size_t(i)].raw = d->result->row(i);
+}
+
 void Dataset::open() {
   if (isActive())
     return;
   beforeOpen(*this);
   if (!isMemory()) {
     takeMasterValues();
-    const StatementResult r = d->connection->execute(d->sql, d->params);
-    if (!r.rows)
-      throw DbError(0, QStringLiteral("%1: perintah tidak menghasilkan data").arg(name()));
-    Q_EMIT aboutToReset();
-    d->result = r.rows;
-    adoptDefs(d->result->fields());
-    d->rows.clear();
-    d->rows.resize(size_t(d->result->rowCount()));
-    for (int i = 0; i < d->result->rowCount(); ++i)
-      d->rows[size_t(i)].raw = d->result->row(i);
+    readRows();
   } else {
     Q_EMIT aboutToReset();
   }
@@ -408,16 +413,7 @@ void Dataset::refresh() {
       keyValues << currentValue(c);
   if (!isMemory()) {
     takeMasterValues();
-    const StatementResult r = d->connection->execute(d->sql, d->params);
-    if (!r.rows)
-      throw DbError(0, QStringLiteral("%1: perintah tidak menghasilkan data").arg(name()));
-    Q_EMIT aboutToReset();
-    d->result = r.rows;
-    adoptDefs(d->result->fields());
-    d->rows.clear();
-    d->rows.resize(size_t(d->result->rowCount()));
-    for (int i = 0; i < d->result->rowCount(); ++i)
-      d->rows[size_t(i)].raw = d->result->row(i);
+    readRows();
   } else {
     Q_EMIT aboutToReset();
   }

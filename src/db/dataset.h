@@ -239,6 +239,7 @@ private:
   QVariant oldValue(int column) const;
   void setCurrentValue(int column, const QVariant &value);
   void requireActive() const;
+  void readRows();
   void checkBrowseMode();
   void discardEdit();
   void beginNewRow(bool atEnd);
