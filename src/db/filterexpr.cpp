@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <memory>
 
 namespace db::filter {
 namespace {
@@ -222,18 +223,25 @@ private:
       advance();
       const Value pattern = operand();
       const bool ci = m_ci;
-      return [left, pattern, ci](const Getter &g) {
+      // The pattern is nearly always a literal: its expression is built once, not per row.
+      auto cache = std::make_shared<std::pair<QString, QRegularExpression>>();
+      return [left, pattern, ci, cache](const Getter &g) {
         const QVariant v = left(g), p = pattern(g);
         if (!v.isValid() || !p.isValid())
           return false;
-        QString rx;
-        for (QChar c : p.toString())
-          rx += c == u'%' ? QStringLiteral(".*")
-                          : (c == u'_' ? QStringLiteral(".") : QRegularExpression::escape(QString(c)));
-        const QRegularExpression re(QRegularExpression::anchoredPattern(rx),
-                                    ci ? QRegularExpression::CaseInsensitiveOption
-                                       : QRegularExpression::NoPatternOption);
-        return re.match(v.toString()).hasMatch();
+        const QString text = p.toString();
+        if (cache->second.pattern().isEmpty() || cache->first != text) {
+          QString rx;
+          for (QChar c : text)
+            rx += c == u'%' ? QStringLiteral(".*")
+                            : (c == u'_' ? QStringLiteral(".") : QRegularExpression::escape(QString(c)));
+          cache->first = text;
+          cache->second = QRegularExpression(QRegularExpression::anchoredPattern(rx),
+                                             (ci ? QRegularExpression::CaseInsensitiveOption
+                                                 : QRegularExpression::NoPatternOption) |
+                                                 QRegularExpression::DotMatchesEverythingOption);
+        }
+        return cache->second.match(v.toString()).hasMatch();
       };
     }
     if (m_tok.kind != Tok::Op)
