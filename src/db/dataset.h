@@ -116,7 +116,7 @@ public:
   // --- editing ---------------------------------------------------------------------------------
   void append();   // a new row at the end
   void insert();   // a new row before the current one
-  void edit();     // on an empty dataset this inserts, as the toolkit always did
+  void edit();     // on an empty dataset this inserts a new row
   void post();     // nothing to do outside Edit and Insert
   void cancel();   // nothing to do outside Edit and Insert
   void remove();   // deletes the current row; in Insert it cancels the new row

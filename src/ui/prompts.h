@@ -51,7 +51,7 @@ Prompts &prompts();
 Prompts *installPrompts(Prompts *prompts);
 
 // Shortcuts for the usual cases.
-void showMessage(const QString &text); // plain, no symbol (the toolkit's ShowMessage)
+void showMessage(const QString &text); // plain, no symbol
 void showError(const QString &text);   // an error the operator must see
 bool confirm(const QString &text, const QString &caption = QString(),
              Answer defaultAnswer = Answer::Yes); // Yes/No: true for Yes
