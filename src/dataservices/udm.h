@@ -52,7 +52,7 @@ public:
   // A shared dataset or query of the data module by its name (exact), or nullptr.
   db::Dataset *dataset(const QString &name) const;
 
-  // --- operations (Part "Data module") ---------------------------------------------------------
+  // --- shared operations -----------------------------------------------------------------------
   void execSql(const QString &sql);
   void prepareDataset(db::Dataset &dataset);
   void prepareQuery(db::Dataset &query);
