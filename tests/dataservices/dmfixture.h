@@ -1,5 +1,5 @@
-// A data module on a private copy of the test database, with the few tables its rules touch and a
-// logged-in operator.
+// A data module on a private copy of the test database, with known operators and supervisor codes,
+// and a logged-in operator.
 #pragma once
 #include "dataservices/udm.h"
 #include "testdb.h"
@@ -10,7 +10,7 @@ struct DmFixture {
   testdb::Params params;
   std::unique_ptr<TDM> dm;
 
-  // Creates the database, the tables and the data module (not yet connected); the operator
+  // Creates the database and the data module (not yet connected); the operator
   // `operatorName` of type `type` is logged in.
   void start(const QString &operatorName = QStringLiteral("budi"),
              const QString &type = QStringLiteral("Administrator"));

@@ -32,10 +32,12 @@ private Q_SLOTS:
 
   void theFirstConnectionReadsThePriceLevelsAndTheOperatorsOnce() {
     QCOMPARE(f.dm->server.tag(), 0);
+    f.admin(QStringLiteral("delete from harga where kode = 'JUAL5'")); // a level without a row keeps its name
+    f.dm->HJUAL5 = QStringLiteral("Harga 5");
     f.dm->server.connectUntilConnected();
     QCOMPARE(f.dm->server.tag(), 1);
     QCOMPARE((QStringList{f.dm->HJUAL1, f.dm->HJUAL2, f.dm->HJUAL3, f.dm->HJUAL4, f.dm->HJUAL5}),
-             (QStringList{"Eceran", "Grosir", "Partai", "", ""}));
+             (QStringList{"Eceran", "Partai", "Sales", "Grosir", "Harga 5"}));
     QCOMPARE(f.dm->DATALOGIN.sql(), QStringLiteral("Select * from operator where namauser = 'budi'"));
     QCOMPARE(f.dm->DATALOGIN.rowCount(), 1);
     QCOMPARE(ui::StatusLine::instance().text(0), QStringLiteral("Tersambung"));
@@ -54,7 +56,7 @@ private Q_SLOTS:
     QTest::addColumn<QString>("sql");
     QTest::addColumn<int>("rows");
     QTest::newRow("supervisor") << "sari" << "Supervisor"
-                                << "Select * from operator where namauser not like 'DEVELOPER'" << 3;
+                                << "Select * from operator where namauser not like 'DEVELOPER'" << 4;
     QTest::newRow("a quote in the name stays inside the literal")
         << "o'neil" << "Kasir" << "Select * from operator where namauser = 'o''neil'" << 1;
     QTest::newRow("developer keeps the whole list") << "DEVELOPER" << "DEVELOPER" << "select * from operator" << -1;
@@ -73,17 +75,19 @@ private Q_SLOTS:
   }
 
   void nextIdsCountFromOneOnEmptyTables() {
-    f.admin(QStringLiteral("create table satuan (id int primary key)"));
-    QCOMPARE(f.dm->nextId(QStringLiteral("SATUAN")), 1);
-    QCOMPARE(f.dm->bantu.sql(), QStringLiteral("Select Max(id) from satuan"));
-    f.admin(QStringLiteral("insert into satuan values (7),(3)"));
-    QCOMPARE(f.dm->nextId(QStringLiteral("Satuan")), 8);
-    QVERIFY_THROWS_EXCEPTION(db::DbError, f.dm->nextId(QStringLiteral("satuan; drop table satuan")));
+    f.admin(QStringLiteral("create table kosong (id int primary key)"));
+    QCOMPARE(f.dm->nextId(QStringLiteral("KOSONG")), 1);
+    QCOMPARE(f.dm->bantu.sql(), QStringLiteral("Select Max(id) from kosong"));
+    f.admin(QStringLiteral("insert into kosong values (7),(3)"));
+    QCOMPARE(f.dm->nextId(QStringLiteral("Kosong")), 8);
+    QCOMPARE(f.dm->nextId(QStringLiteral("SATUAN")), 16); // the fifteen units of the reference data
+    QVERIFY_THROWS_EXCEPTION(db::DbError, f.dm->nextId(QStringLiteral("kosong; drop table kosong")));
     // Items and contacts count over the permanent and the staging table.
     QCOMPARE(f.dm->nextItemId(), 1);
-    f.admin(QStringLiteral("insert into brg values (4,'A'); insert into temp_barang values (9,'B')"));
+    f.admin(QStringLiteral("insert into temp_barang (id, kode, nama, isi) values (9, 'B9', 'Barang', 1)"));
     QCOMPARE(f.dm->nextItemId(), 10);
-    f.admin(QStringLiteral("insert into ktk values (12,'K')"));
+    QCOMPARE(f.dm->nextContactId(), 2); // the general customer
+    f.admin(QStringLiteral("insert into temp_kontak (id, kode, nama) values (12, 'K12', 'Kontak')"));
     QCOMPARE(f.dm->nextContactId(), 13);
   }
 
@@ -93,6 +97,7 @@ private Q_SLOTS:
     QVERIFY(f.dm->openQuery(q, QStringLiteral("select * from operator where SP = :sp and AD = :ad"),
                             {1, 0, QStringLiteral("ignored"), 42}));
     QCOMPARE(q.rowCount(), 1);
+    QCOMPARE(q.paramCount(), 2);
     QCOMPARE(q.value(QStringLiteral("namauser")).toString(), QStringLiteral("sari"));
     QVERIFY(!f.dm->openQuery(q, QStringLiteral("select * from tidak_ada where x = :x"), {1}));
     QVERIFY(!q.isActive());
@@ -105,9 +110,9 @@ private Q_SLOTS:
              (QStringList{"Menyiapkan data HARGA2", "Data HARGA2 siap"}));
     QVERIFY(ok.isActive());
     // A query already open is refreshed.
-    f.admin(QStringLiteral("insert into harga values (9,'JUAL5','Khusus')"));
+    f.admin(QStringLiteral("insert into harga (kode, nama) values ('KHUSUS','Khusus')"));
     f.dm->prepareQuery(ok);
-    QCOMPARE(ok.rowCount(), 5);
+    QCOMPARE(ok.rowCount(), 7);
     ScriptedPrompts prompts;
     db::Dataset bad(&f.dm->server, QStringLiteral("RUSAK"), QStringLiteral("select * from tidak_ada"));
     QStringList texts;
@@ -118,7 +123,8 @@ private Q_SLOTS:
 
   void closingRemovesOnlyThisWorkstationsWorkingRows() {
     f.dm->EPC = QStringLiteral("PC01");
-    f.admin(QStringLiteral("insert into temptrans values ('PJ-1','PJ','PC01'),('PB-1','PB','PC01'),('PJ-2','PJ','PC02')"));
+    f.admin(QStringLiteral("insert into temptrans (id, notrans, kdtrans, oleh) values "
+                           "(1,'PJ-1','PJ','PC01'),(2,'PB-1','PB','PC01'),(3,'PJ-2','PJ','PC02')"));
     ScriptedPrompts prompts;
     QVERIFY(f.dm->closeQuery());
     QCOMPARE(f.admin(QStringLiteral("select group_concat(notrans) from temptrans")), QStringLiteral("PJ-2"));
@@ -135,7 +141,7 @@ private Q_SLOTS:
   void closingAsksWhetherToForceWhenTheRowsCannotBeRemoved() {
     QFETCH(int, answer);
     QFETCH(bool, closes);
-    f.admin(QStringLiteral("drop table temptrans"));
+    f.admin(QStringLiteral("rename table temptrans to temptrans_lain"));
     ScriptedPrompts prompts;
     prompts.answer(ui::Answer(answer));
     QCOMPARE(f.dm->closeQuery(), closes);

@@ -16,8 +16,8 @@ class TestRules : public QObject {
   // A shared master dataset bound the way the master datasets are.
   db::Dataset *lokasi() {
     auto *ds = new db::Dataset(&f.dm->server, QStringLiteral("LOKASI"),
-                               QStringLiteral("Select * from lokasi order by id"), f.dm.get());
-    ds->setUpdateTable(QStringLiteral("lokasi"));
+                               QStringLiteral("Select * from lokasi_t order by id"), f.dm.get());
+    ds->setUpdateTable(QStringLiteral("lokasi_t"));
     TDM &dm = *f.dm;
     ds->beforeOpen.add([&dm](db::Dataset &d) { dm.DATAbOpen(d); });
     ds->beforeInsert.add([&dm](db::Dataset &d) { dm.DATAbinsert(d); });
@@ -29,7 +29,7 @@ class TestRules : public QObject {
     ds->afterCancel.add([&dm](db::Dataset &d) { dm.DATAaCancel(d); });
     ds->beforeDelete.add([&dm](db::Dataset &d) { dm.DATAbdeleteEx(d); });
     ds->afterDelete.add([&dm](db::Dataset &d) { dm.DATAaDelete(d); });
-    ds->onNewRecord.add([&dm](db::Dataset &d) { d.setValue(QStringLiteral("id"), dm.nextId(QStringLiteral("LOKASI"))); });
+    ds->onNewRecord.add([&dm](db::Dataset &d) { d.setValue(QStringLiteral("id"), dm.nextId(QStringLiteral("LOKASI_T"))); });
     return ds;
   }
 
@@ -37,11 +37,11 @@ private Q_SLOTS:
   void init() {
     f.start();
     f.admin(QStringLiteral(
-        "create table lokasi (id int primary key, kode varchar(10), nama varchar(40), `SYSTEM` int default 0,"
+        "create table lokasi_t (id int primary key, kode varchar(10), nama varchar(40), `SYSTEM` int default 0,"
         " label varchar(60) as (concat(nama,' (',kode,')')) virtual);"
-        "insert into lokasi (id,kode,nama,`SYSTEM`) values (1,'GDG','Gudang',1),(2,'TK','Toko',0);"
-        "create table tr (id int primary key, notrans varchar(30), kdtrans varchar(2));"
-        "insert into tr values (1,'PP-0007','PP');"));
+        "insert into lokasi_t (id,kode,nama,`SYSTEM`) values (1,'GDG','Gudang',1),(2,'TK','Toko',0);"
+        "create table tr_t (id int primary key, notrans varchar(30), kdtrans varchar(2));"
+        "insert into tr_t values (1,'PP-0007','PP');"));
   }
 
   void theEditorDecidesWhetherANewRowIsSaved_data() {
@@ -63,7 +63,7 @@ private Q_SLOTS:
     ds->append();
     QCOMPARE(editedIn, QStringList{"LOKASI"});
     QCOMPARE(ds->state(), State::Browse);
-    QCOMPARE(f.admin(QStringLiteral("select count(*) from lokasi where id = 3")), saved ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(f.admin(QStringLiteral("select count(*) from lokasi_t where id = 3")), saved ? QStringLiteral("1") : QStringLiteral("0"));
     if (saved) {
       QCOMPARE(ui::StatusLine::instance().text(6), QStringLiteral("cek apost")); // the follow-up ran last
       QCOMPARE(ds->value(QStringLiteral("label")).toString(), QStringLiteral("Cabang (CBG)"));
@@ -84,7 +84,7 @@ private Q_SLOTS:
     QCOMPARE(ds->state(), State::Edit);
     ds->setValue(QStringLiteral("nama"), QStringLiteral("Gudang Utama"));
     ds->post();
-    QCOMPARE(f.admin(QStringLiteral("select nama from lokasi where id=1")), QStringLiteral("Gudang Utama"));
+    QCOMPARE(f.admin(QStringLiteral("select nama from lokasi_t where id=1")), QStringLiteral("Gudang Utama"));
     ds->setTag(1);
     ds->edit();
     ds->cancel();
@@ -117,14 +117,14 @@ private Q_SLOTS:
     else
       QVERIFY_THROWS_EXCEPTION(db::Abort, ds->remove());
     QCOMPARE(ds->rowCount(), deleted ? 1 : 2);
-    QCOMPARE(f.admin(QStringLiteral("select count(*) from lokasi")), deleted ? QStringLiteral("1") : QStringLiteral("2"));
+    QCOMPARE(f.admin(QStringLiteral("select count(*) from lokasi_t")), deleted ? QStringLiteral("1") : QStringLiteral("2"));
     QCOMPARE(prompts.texts(Kind::Message), messages);
   }
 
   void cancellingAContactClosesItsLists() {
-    auto *kontak = new db::Dataset(&f.dm->server, QStringLiteral("SUPPLIER"), QStringLiteral("select * from lokasi"), f.dm.get());
-    auto *alamat = new db::Dataset(&f.dm->server, QStringLiteral("kontakalamat"), QStringLiteral("select * from lokasi where id = :id"), f.dm.get());
-    auto *person = new db::Dataset(&f.dm->server, QStringLiteral("kontakperson"), QStringLiteral("select * from lokasi where id = :id"), f.dm.get());
+    auto *kontak = new db::Dataset(&f.dm->server, QStringLiteral("SUPPLIER"), QStringLiteral("select * from lokasi_t"), f.dm.get());
+    auto *alamat = new db::Dataset(&f.dm->server, QStringLiteral("kontakalamat"), QStringLiteral("select * from lokasi_t where id = :id"), f.dm.get());
+    auto *person = new db::Dataset(&f.dm->server, QStringLiteral("kontakperson"), QStringLiteral("select * from lokasi_t where id = :id"), f.dm.get());
     kontak->beforeEdit.add([this](db::Dataset &d) { f.dm->DATAbEditEx(d); });
     kontak->afterCancel.add([this](db::Dataset &d) { f.dm->DATAaCancel(d); });
     kontak->open();
@@ -139,8 +139,8 @@ private Q_SLOTS:
   }
 
   void aTransactionListOpensTheWindowOfItsCodeAndKeepsNoRow() {
-    auto *pp = new db::Dataset(&f.dm->server, QStringLiteral("PP"), QStringLiteral("select * from tr"), f.dm.get());
-    auto *hu = new db::Dataset(&f.dm->server, QStringLiteral("HU"), QStringLiteral("select * from tr where 1=0"), f.dm.get());
+    auto *pp = new db::Dataset(&f.dm->server, QStringLiteral("PP"), QStringLiteral("select * from tr_t"), f.dm.get());
+    auto *hu = new db::Dataset(&f.dm->server, QStringLiteral("HU"), QStringLiteral("select * from tr_t where 1=0"), f.dm.get());
     for (db::Dataset *list : {pp, hu}) {
       list->afterInsert.add([this](db::Dataset &d) { f.dm->TRAfterInsert(d); });
       list->afterEdit.add([this](db::Dataset &d) { f.dm->TRAfterEdit(d); });

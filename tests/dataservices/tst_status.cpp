@@ -85,7 +85,7 @@ private Q_SLOTS:
     QCOMPARE(prompts.texts(Kind::Message), messages);
     QCOMPARE(prompts.texts(Kind::Info), alerts);
     if (removeKey)
-      f.admin(QStringLiteral("insert into operator_key values ('%1', aes_encrypt('%2', unhex(sha2('qarvelt',512))))")
+      f.admin(QStringLiteral("insert into operator_key (id, kunci) values ('%1', '%2')")
                   .arg(deletion ? "hapus" : "setting", deletion ? "hapus456" : "atur123"));
   }
 
