@@ -1,0 +1,330 @@
+#include "dataservices/regionfiles.h"
+
+#include "db/dataset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace regions {
+
+const QList<FileLayout> &fileLayouts() {
+  static const QList<FileLayout> layouts{
+      {QStringLiteral("desa.dat"),
+       {"IDDESA", "DESA", "IDKECAMATAN", "KECAMATAN", "IDKABUPATEN", "KABUPATEN", "IDPROVINSI",
+        "PROVINSI", "LABEL", "ID"}},
+      {QStringLiteral("kecamatan.dat"), {"id", "idkabupaten", "kecamatan"}},
+      {QStringLiteral("kabupaten.dat"), {"ID", "IDPROVINSI", "KABUPATEN"}},
+      {QStringLiteral("provinsi.dat"), {"ID", "PROVINSI"}},
+      {QStringLiteral("provinsi.json"), {"id", "provinsi"}},
+      {QStringLiteral("kabupaten.json"), {"id", "idprovinsi", "kabupaten"}},
+      {QStringLiteral("kecamatan.json"), {"id", "idkabupaten", "kecamatan"}},
+      {QStringLiteral("desa.json"), {"id", "idkecamatan", "desa"}},
+  };
+  return layouts;
+}
+
+FileLayout layoutOf(const QString &file) {
+  for (const FileLayout &l : fileLayouts())
+    if (l.file == file)
+      return l;
+  return {};
+}
+
+QString villageLabel(const QString &desa, const QString &kecamatan, const QString &kabupaten,
+                     const QString &provinsi) {
+  return desa + QLatin1String(", ") + kecamatan + QLatin1String(", ") + kabupaten +
+         QLatin1String(", ") + provinsi;
+}
+
+namespace {
+
+constexpr int NameSize = 100;
+
+[[noreturn]] void csvError(const QString &path, int line, const QString &why) {
+  throw db::DbError(0, QStringLiteral("%1 baris %2: %3").arg(path).arg(line).arg(why));
+}
+
+// One line of a CSV file: comma-separated fields, a field in double quotes may hold commas and
+// doubled quotes.
+QStringList splitCsvLine(const QString &line) {
+  QStringList fields;
+  QString field;
+  bool quoted = false;
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    const QChar c = line.at(i);
+    if (quoted) {
+      if (c == u'"' && i + 1 < line.size() && line.at(i + 1) == u'"') {
+        field += u'"';
+        ++i;
+      } else if (c == u'"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == u'"') {
+      quoted = true;
+    } else if (c == u',') {
+      fields << field;
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  fields << field;
+  return fields;
+}
+
+struct CsvRow {
+  qlonglong id = 0;
+  qlonglong parent = 0;
+  QString name;
+};
+
+// Reads a region CSV with the header `header` (id[,parent],name), in file order.
+std::vector<CsvRow> readCsv(const QString &path, const QStringList &header) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw db::DbError(0, QStringLiteral("%1 tidak dapat dibaca: %2").arg(path, file.errorString()));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+  if (lines.isEmpty() || splitCsvLine(lines.first().trimmed()) != header)
+    csvError(path, 1, QStringLiteral("kepala kolom harus ") + header.join(u','));
+  const bool hasParent = header.size() == 3;
+  std::vector<CsvRow> rows;
+  rows.reserve(size_t(lines.size()));
+  for (int n = 1; n < lines.size(); ++n) {
+    QString line = lines.at(n);
+    if (line.endsWith(u'\r'))
+      line.chop(1);
+    if (line.isEmpty())
+      continue;
+    const QStringList f = splitCsvLine(line);
+    if (f.size() != header.size())
+      csvError(path, n + 1, QStringLiteral("jumlah kolom bukan %1").arg(header.size()));
+    CsvRow row;
+    bool okId = false, okParent = true;
+    row.id = f.at(0).toLongLong(&okId);
+    if (hasParent)
+      row.parent = f.at(1).toLongLong(&okParent);
+    row.name = f.last().trimmed();
+    if (!okId || !okParent || row.name.isEmpty())
+      csvError(path, n + 1, QStringLiteral("nomor atau nama tidak sah"));
+    rows.push_back(std::move(row));
+  }
+  if (rows.empty())
+    csvError(path, 1, QStringLiteral("tidak ada baris"));
+  return rows;
+}
+
+// A memory dataset laid out as `layout`: ids and parents are LargeInt, names text.
+std::unique_ptr<db::Dataset> tableFor(const FileLayout &layout) {
+  auto ds = std::make_unique<db::Dataset>(nullptr, layout.file);
+  for (const QString &column : layout.columns) {
+    const bool isId = column.startsWith(QLatin1String("id"), Qt::CaseInsensitive);
+    ds->addField(column, isId ? db::FieldType::LargeInt : db::FieldType::String,
+                 isId ? 0 : (column.compare(QLatin1String("LABEL"), Qt::CaseInsensitive) == 0 ? 4 * NameSize + 6 : NameSize));
+  }
+  ds->open();
+  return ds;
+}
+
+void addRow(db::Dataset &ds, const QVariantList &values) {
+  ds.append();
+  for (int c = 0; c < values.size(); ++c)
+    ds.field(c).setValue(values.at(c));
+  ds.post();
+}
+
+struct Level {
+  QString name;
+  qlonglong parent = 0;
+};
+
+// Checks that every row's parent exists, and indexes the rows by id.
+QHash<qlonglong, Level> indexLevel(const std::vector<CsvRow> &rows, const QString &path,
+                                   const QHash<qlonglong, Level> *parents) {
+  QHash<qlonglong, Level> index;
+  index.reserve(qsizetype(rows.size()));
+  int line = 1;
+  for (const CsvRow &r : rows) {
+    ++line;
+    if (parents && !parents->contains(r.parent))
+      csvError(path, line, QStringLiteral("induk %1 tidak ada").arg(r.parent));
+    if (index.contains(r.id))
+      csvError(path, line, QStringLiteral("nomor %1 ganda").arg(r.id));
+    index.insert(r.id, {r.name, r.parent});
+  }
+  return index;
+}
+
+void save(const db::Dataset &ds, const QString &outDir) {
+  const QString path = QDir(outDir).filePath(ds.name());
+  if (ds.name().endsWith(QLatin1String(".json")))
+    ds.saveToJson(path);
+  else
+    ds.saveToFile(path);
+}
+
+} // namespace
+
+void writeRegionFiles(const QString &csvDir, const QString &outDir) {
+  const QDir in(csvDir);
+  const QString pProv = in.filePath(QStringLiteral("provinsi.csv"));
+  const QString pKab = in.filePath(QStringLiteral("kabupaten.csv"));
+  const QString pKec = in.filePath(QStringLiteral("kecamatan.csv"));
+  const QString pDesa = in.filePath(QStringLiteral("desa.csv"));
+  const auto provinsi = readCsv(pProv, {"id", "provinsi"});
+  const auto kabupaten = readCsv(pKab, {"id", "idprovinsi", "kabupaten"});
+  const auto kecamatan = readCsv(pKec, {"id", "idkabupaten", "kecamatan"});
+  const auto desa = readCsv(pDesa, {"id", "idkecamatan", "desa"});
+
+  const auto prov = indexLevel(provinsi, pProv, nullptr);
+  const auto kab = indexLevel(kabupaten, pKab, &prov);
+  const auto kec = indexLevel(kecamatan, pKec, &kab);
+  indexLevel(desa, pDesa, &kec);
+
+  if (!QDir().mkpath(outDir))
+    throw db::DbError(0, QStringLiteral("Folder %1 tidak dapat dibuat").arg(outDir));
+
+  // The tables of the program, by name in the folder.
+  auto table = [](const char *file) { return tableFor(layoutOf(QString::fromLatin1(file))); };
+  {
+    auto dat = table("provinsi.dat"), json = table("provinsi.json");
+    for (const CsvRow &r : provinsi) {
+      addRow(*dat, {r.id, r.name});
+      addRow(*json, {r.id, r.name});
+    }
+    save(*dat, outDir);
+    save(*json, outDir);
+  }
+  {
+    auto dat = table("kabupaten.dat"), json = table("kabupaten.json");
+    for (const CsvRow &r : kabupaten) {
+      addRow(*dat, {r.id, r.parent, r.name});
+      addRow(*json, {r.id, r.parent, r.name});
+    }
+    save(*dat, outDir);
+    save(*json, outDir);
+  }
+  {
+    auto dat = table("kecamatan.dat"), json = table("kecamatan.json");
+    for (const CsvRow &r : kecamatan) {
+      addRow(*dat, {r.id, r.parent, r.name});
+      addRow(*json, {r.id, r.parent, r.name});
+    }
+    save(*dat, outDir);
+    save(*json, outDir);
+  }
+  {
+    auto dat = table("desa.dat"), json = table("desa.json");
+    for (const CsvRow &r : desa) {
+      const Level &c = kec[r.parent];
+      const Level &k = kab[c.parent];
+      const Level &p = prov[k.parent];
+      addRow(*dat, {r.id, r.name, r.parent, c.name, c.parent, k.name, k.parent, p.name,
+                    villageLabel(r.name, c.name, k.name, p.name), r.id});
+      addRow(*json, {r.id, r.parent, r.name});
+    }
+    save(*dat, outDir);
+    save(*json, outDir);
+  }
+}
+
+namespace {
+
+QString restoreHint(const QString &folder) {
+  return QStringLiteral("Salin kembali folder \"data\" dari paket instalasi Tokoria ke %1, "
+                        "lalu buka kembali program.")
+      .arg(QDir::toNativeSeparators(QFileInfo(folder).absolutePath()));
+}
+
+[[noreturn]] void missingFile(const QString &path, const QString &folder) {
+  throw db::DbError(0, QStringLiteral("Berkas data wilayah tidak ditemukan:\n%1\n\n")
+                               .arg(QDir::toNativeSeparators(path)) +
+                           restoreHint(folder));
+}
+
+[[noreturn]] void badFile(const QString &path, const QString &folder, const QString &why) {
+  throw db::DbError(0, QStringLiteral("Berkas data wilayah rusak atau bukan untuk versi program ini:\n"
+                                      "%1\n(%2)\n\n")
+                               .arg(QDir::toNativeSeparators(path), why) +
+                           restoreHint(folder));
+}
+
+// The file's columns must be the layout's, and it must hold rows.
+void checkLayout(db::Dataset &ds, const FileLayout &layout, const QString &path,
+                 const QString &folder) {
+  const QStringList names = ds.fieldNames();
+  bool same = names.size() == layout.columns.size();
+  for (int i = 0; same && i < names.size(); ++i)
+    same = names.at(i).compare(layout.columns.at(i), Qt::CaseInsensitive) == 0;
+  if (!same)
+    badFile(path, folder, QStringLiteral("kolom %1, seharusnya %2")
+                              .arg(names.join(u','), layout.columns.join(u',')));
+  const bool wasActive = ds.isActive();
+  if (!wasActive)
+    ds.open();
+  const bool empty = ds.isEmpty();
+  if (!wasActive)
+    ds.close();
+  if (empty)
+    badFile(path, folder, QStringLiteral("tidak ada baris"));
+}
+
+// Replaces the fields and rows of a memory dataset with the file's, keeping it open or closed.
+void loadTable(db::Dataset &ds, const QString &folder, const QString &file, bool open) {
+  const QString path = QDir(folder).filePath(file);
+  const bool wasActive = ds.isActive();
+  ds.close();
+  ds.clearFields(); // the file's own columns, checked below
+  try {
+    if (file.endsWith(QLatin1String(".json")))
+      ds.loadFromJson(path);
+    else
+      ds.loadFromFile(path);
+  } catch (const db::DbError &e) {
+    badFile(path, folder, e.text());
+  }
+  checkLayout(ds, layoutOf(file), path, folder);
+  if (open || wasActive)
+    ds.open();
+}
+
+} // namespace
+
+void linkCascade(const Tables &t) {
+  t.kabupaten->setMaster(t.provinsi, {{QStringLiteral("idprovinsi"), QStringLiteral("id")}});
+  t.kecamatan->setMaster(t.kabupaten, {{QStringLiteral("idkabupaten"), QStringLiteral("id")}});
+  t.desa->setMaster(t.kecamatan, {{QStringLiteral("idkecamatan"), QStringLiteral("id")}});
+}
+
+void loadRegionFiles(const Tables &t, const QString &folder) {
+  for (const FileLayout &l : fileLayouts()) {
+    const QString path = QDir(folder).filePath(l.file);
+    if (!QFileInfo(path).isFile())
+      missingFile(path, folder);
+  }
+  // One read of the villages serves both village tables; the copy shares the texts.
+  loadTable(*t.MDESAALL, folder, QStringLiteral("desa.dat"), true);
+  const bool mdesaActive = t.MDESA->isActive();
+  t.MDESA->close();
+  t.MDESA->clearFields();
+  const bool filtered = t.MDESAALL->isFiltered();
+  t.MDESAALL->setFiltered(false);
+  t.MDESA->copyFrom(*t.MDESAALL);
+  t.MDESAALL->setFiltered(filtered);
+  if (mdesaActive)
+    t.MDESA->open();
+  loadTable(*t.MKECAMATAN, folder, QStringLiteral("kecamatan.dat"), false);
+  loadTable(*t.MKABUPATEN, folder, QStringLiteral("kabupaten.dat"), false);
+  loadTable(*t.MPROVINSI, folder, QStringLiteral("provinsi.dat"), false);
+  // The cascade opens from the top, so each level starts under the first row above it.
+  for (const auto &[ds, file] : {std::pair{t.provinsi, "provinsi.json"},
+                                 std::pair{t.kabupaten, "kabupaten.json"},
+                                 std::pair{t.kecamatan, "kecamatan.json"},
+                                 std::pair{t.desa, "desa.json"}})
+    loadTable(*ds, folder, QString::fromLatin1(file), true);
+}
+
+} // namespace regions
