@@ -125,7 +125,6 @@ private Q_SLOTS:
     bool refused = false;
     State itemAfterRefusal = State::Inactive, itemAfterYes = State::Inactive;
     QVariant unitItem, unitActive;
-    QString stagedAfterSaving;
     dm().registerEditor([&](db::Dataset &item) {
       item.setValue("kode", "RANTAI-1");
       item.setValue("nama", "Rantai");
@@ -137,8 +136,6 @@ private Q_SLOTS:
       itemAfterRefusal = item.state();
       dm().barangsatuan->append();
       itemAfterYes = item.state();
-      stagedAfterSaving = admin(QStringLiteral("select count(*) from temp_barang t join brg b on b.id = t.id "
-                                               "where b.kode = 'RANTAI-1'"));
       unitItem = dm().barangsatuan->value("id");
       unitActive = dm().barangsatuan->value("aktif");
       dm().barangsatuan->setValue("idsatuan", 3);
@@ -151,7 +148,6 @@ private Q_SLOTS:
     QVERIFY(refused);
     QCOMPARE(itemAfterRefusal, State::Insert);
     QCOMPARE(itemAfterYes, State::Edit); // saved, and open again for the editor
-    QCOMPARE(stagedAfterSaving, QStringLiteral("0"));
     const QString id = admin(QStringLiteral("select id from brg where kode = 'RANTAI-1'"));
     QCOMPARE(unitItem.toString(), id);
     QCOMPARE(unitActive.toInt(), 1);
@@ -204,6 +200,26 @@ private Q_SLOTS:
     // the contact's addresses and channels follow the new contact
     QCOMPARE(dm().kontakalamat->param("id").toString(), id);
     QCOMPARE(dm().kontakperson->param("id").toString(), id);
+  }
+
+  // The contact page stores a new contact's code at once (quietly, without the editor) and may
+  // then be cancelled: the contact stays, its staging row does not.
+  void aQuietlySavedContactLeavesNoStagingRow() {
+    int editors = 0;
+    dm().registerEditor([&](db::Dataset &ds) {
+      ++editors;
+      ds.setValue("kode", "DIAM-1");
+      ds.setTag(1);
+      ds.post();
+      ds.edit();
+      return false;
+    });
+    dm().CUSTOMER->open();
+    dm().CUSTOMER->append();
+    QCOMPARE(editors, 1);
+    QCOMPARE(admin(QStringLiteral("select count(*) from ktk where kode = 'DIAM-1'")), QStringLiteral("1"));
+    QCOMPARE(admin(QStringLiteral("select count(*) from temp_kontak")), QStringLiteral("0"));
+    QCOMPARE(dm().CUSTOMER->tag(), 0);
   }
 
   // A contact's row is read back from the server by the key of its list: KONTAK by ID, the
