@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <future>
+
 namespace regions {
 
 const QList<FileLayout> &fileLayouts() {
@@ -252,43 +254,47 @@ QString restoreHint(const QString &folder) {
                            restoreHint(folder));
 }
 
-// The file's columns must be the layout's, and it must hold rows.
-void checkLayout(db::Dataset &ds, const FileLayout &layout, const QString &path,
-                 const QString &folder) {
-  const QStringList names = ds.fieldNames();
-  bool same = names.size() == layout.columns.size();
-  for (int i = 0; same && i < names.size(); ++i)
-    same = names.at(i).compare(layout.columns.at(i), Qt::CaseInsensitive) == 0;
-  if (!same)
-    badFile(path, folder, QStringLiteral("kolom %1, seharusnya %2")
-                              .arg(names.join(u','), layout.columns.join(u',')));
-  const bool wasActive = ds.isActive();
-  if (!wasActive)
-    ds.open();
-  const bool empty = ds.isEmpty();
-  if (!wasActive)
-    ds.close();
-  if (empty)
-    badFile(path, folder, QStringLiteral("tidak ada baris"));
+// Loading one table goes in three steps, so the large files can be read side by side:
+// take the table's rows away (it is closed: no signals reach grids), read the file (touches that
+// table alone, on any thread), then check that it has rows and open it as asked.
+struct Loading {
+  db::Dataset *ds;
+  QString file;
+  bool open;
+  bool wasActive = false;
+};
+
+void takeAway(Loading &l) {
+  l.wasActive = l.ds->isActive();
+  l.ds->close();
+  l.ds->clearFields(); // the file's own columns, checked when read
 }
 
-// Replaces the fields and rows of a memory dataset with the file's, keeping it open or closed.
-void loadTable(db::Dataset &ds, const QString &folder, const QString &file, bool open) {
-  const QString path = QDir(folder).filePath(file);
-  const bool wasActive = ds.isActive();
-  ds.close();
-  ds.clearFields(); // the file's own columns, checked below
+void read(const Loading &l, const QString &folder) {
+  const QString path = QDir(folder).filePath(l.file);
   try {
-    if (file.endsWith(QLatin1String(".json")))
-      ds.loadFromJson(path);
+    if (l.file.endsWith(QLatin1String(".json")))
+      l.ds->loadFromJson(path);
     else
-      ds.loadFromFile(path);
+      l.ds->loadFromFile(path);
   } catch (const db::DbError &e) {
     badFile(path, folder, e.text());
   }
-  checkLayout(ds, layoutOf(file), path, folder);
-  if (open || wasActive)
-    ds.open();
+  const QStringList names = l.ds->fieldNames();
+  const QStringList expected = layoutOf(l.file).columns;
+  bool same = names.size() == expected.size();
+  for (int i = 0; same && i < names.size(); ++i)
+    same = names.at(i).compare(expected.at(i), Qt::CaseInsensitive) == 0;
+  if (!same)
+    badFile(path, folder, QStringLiteral("kolom %1, seharusnya %2").arg(names.join(u','), expected.join(u',')));
+}
+
+void finish(const Loading &l, const QString &folder) {
+  l.ds->open();
+  if (l.ds->isEmpty())
+    badFile(QDir(folder).filePath(l.file), folder, QStringLiteral("tidak ada baris"));
+  if (!l.open && !l.wasActive)
+    l.ds->close();
 }
 
 } // namespace
@@ -305,26 +311,41 @@ void loadRegionFiles(const Tables &t, const QString &folder) {
     if (!QFileInfo(path).isFile())
       missingFile(path, folder);
   }
-  // One read of the villages serves both village tables; the copy shares the texts.
-  loadTable(*t.MDESAALL, folder, QStringLiteral("desa.dat"), true);
+  // The cascade opens from the top, so each level starts under the first row above it.
+  std::vector<Loading> cascade{{t.provinsi, QStringLiteral("provinsi.json"), true},
+                               {t.kabupaten, QStringLiteral("kabupaten.json"), true},
+                               {t.kecamatan, QStringLiteral("kecamatan.json"), true},
+                               {t.desa, QStringLiteral("desa.json"), true}};
+  std::vector<Loading> tables{{t.MDESAALL, QStringLiteral("desa.dat"), true},
+                              {t.MKECAMATAN, QStringLiteral("kecamatan.dat"), false},
+                              {t.MKABUPATEN, QStringLiteral("kabupaten.dat"), false},
+                              {t.MPROVINSI, QStringLiteral("provinsi.dat"), false}};
+  for (Loading &l : cascade)
+    takeAway(l);
+  for (Loading &l : tables)
+    takeAway(l);
   const bool mdesaActive = t.MDESA->isActive();
   t.MDESA->close();
   t.MDESA->clearFields();
-  const bool filtered = t.MDESAALL->isFiltered();
-  t.MDESAALL->setFiltered(false);
+
+  // The cascade's files are parsed on a second thread while the village tables load here.
+  auto json = std::async(std::launch::async, [&cascade, &folder] {
+    for (const Loading &l : cascade)
+      read(l, folder);
+  });
+  read(tables.front(), folder);
+  finish(tables.front(), folder);
+  // One read of the villages serves both village tables; the copy shares the texts.
   t.MDESA->copyFrom(*t.MDESAALL);
-  t.MDESAALL->setFiltered(filtered);
   if (mdesaActive)
     t.MDESA->open();
-  loadTable(*t.MKECAMATAN, folder, QStringLiteral("kecamatan.dat"), false);
-  loadTable(*t.MKABUPATEN, folder, QStringLiteral("kabupaten.dat"), false);
-  loadTable(*t.MPROVINSI, folder, QStringLiteral("provinsi.dat"), false);
-  // The cascade opens from the top, so each level starts under the first row above it.
-  for (const auto &[ds, file] : {std::pair{t.provinsi, "provinsi.json"},
-                                 std::pair{t.kabupaten, "kabupaten.json"},
-                                 std::pair{t.kecamatan, "kecamatan.json"},
-                                 std::pair{t.desa, "desa.json"}})
-    loadTable(*ds, folder, QString::fromLatin1(file), true);
+  for (size_t i = 1; i < tables.size(); ++i) {
+    read(tables[i], folder);
+    finish(tables[i], folder);
+  }
+  json.get();
+  for (const Loading &l : cascade)
+    finish(l, folder);
 }
 
 } // namespace regions

@@ -57,8 +57,10 @@ void linkCascade(const Tables &tables);
 // Fills the tables from the files in `folder`: MDESAALL and MDESA from desa.dat, MKECAMATAN,
 // MKABUPATEN and MPROVINSI from their .dat files, the cascade from the .json files. MDESAALL and
 // the cascade are left open, the other four as they were. Every file is looked for before any is
-// read; a missing, damaged or foreign file throws db::DbError with a text for the operator that
-// names the file and how to get it back, and leaves the tables as they were until then.
+// read: a missing file throws db::DbError with a text for the operator that names the file and
+// how to get it back, and leaves the tables as they were. A damaged or foreign file throws the
+// same way and leaves the tables empty. The cascade's files are read on a second thread meanwhile;
+// nothing else may use these tables until this returns (the module's own start-up step).
 void loadRegionFiles(const Tables &tables, const QString &folder);
 
 // Reads provinsi.csv, kabupaten.csv, kecamatan.csv and desa.csv from csvDir and writes the eight
