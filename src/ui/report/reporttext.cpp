@@ -4,6 +4,7 @@
 #include "ui/report/reportoutput.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <cmath>
 
@@ -26,6 +27,7 @@ public:
     for (const PlacedItem &item : page.items)
       if (item.kind == PlacedItem::Text)
         putText(item);
+    placeOverflowing();
     // Rules go only where no text is: a rule never hides a word.
     for (const PlacedItem &item : page.items)
       if (item.kind == PlacedItem::Line)
@@ -72,11 +74,13 @@ private:
     const int width = std::max(1, column(item.rect.right()) - c0);
     const int r0 = line(item.rect.top());
     const int height = std::max(1, line(item.rect.bottom()) - r0);
-    QStringList lines;
     QString text = item.text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    for (const QString &l : text.split(QLatin1Char('\n')))
-      lines += item.wordWrap && l.size() > width ? wrap(l, width) : QStringList{l};
+    // Lines given one by one stay one to a row: they stand beside the lines of a neighbour
+    // (labels and their values). A single text wraps.
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() == 1 && item.wordWrap && text.size() > width && height > 1)
+      lines = wrap(text, width);
     const int shown = std::min<int>(height, int(lines.size()));
     int top = r0;
     if (item.alignment & Qt::AlignBottom)
@@ -84,28 +88,109 @@ private:
     else if (item.alignment & Qt::AlignVCenter)
       top = r0 + (height - shown) / 2;
     for (int i = 0; i < shown; ++i) {
-      const QString l = lines.at(i).left(width);
-      int left = c0;
-      if (item.alignment & Qt::AlignRight)
-        left = c0 + width - int(l.size());
-      else if (item.alignment & Qt::AlignHCenter)
-        left = c0 + (width - int(l.size())) / 2;
-      for (int j = 0; j < l.size(); ++j)
-        put(top + i, left + j, l.at(j), item.font.bold());
+      // Blanks a template puts around a value give way before any of its characters do.
+      QString l = lines.at(i);
+      if (l.size() > width)
+        l = l.trimmed();
+      const Span span{top + i, c0, c0 + width, l, item.alignment, item.font.bold()};
+      if (l.size() > width)
+        m_overflowing.push_back(span);
+      else
+        write(span);
     }
   }
 
+  struct Span {
+    int row, left, right; // cells [left, right)
+    QString text;
+    Qt::Alignment alignment;
+    bool bold;
+  };
+
+  void write(const Span &s) {
+    const int room = s.right - s.left;
+    int left = s.left;
+    if (s.alignment & Qt::AlignRight)
+      left = s.right - int(s.text.size());
+    else if (s.alignment & Qt::AlignHCenter)
+      left = s.left + (room - int(s.text.size())) / 2;
+    for (int j = 0; j < s.text.size(); ++j)
+      put(s.row, left + j, s.text.at(j), s.bold);
+  }
+
+  // A cell a text may spill into: blank, and not touching another text.
+  bool free(int r, int c, int direction) const {
+    if (r < 0 || r >= m_rows || c < 0 || c >= m_columns)
+      return false;
+    if (m_cells[size_t(r)][size_t(c)].ch != QLatin1Char(' '))
+      return false;
+    const int next = c + direction;
+    return next < 0 || next >= m_columns || m_cells[size_t(r)][size_t(next)].ch == QLatin1Char(' ');
+  }
+
+  // A text longer than its cell spills into blank neighbours, away from its alignment. An
+  // amount that still does not fit prints as stars: a cut amount would be a wrong amount.
+  void placeOverflowing() {
+    static const QRegularExpression amount(QStringLiteral("^[-+]?[0-9.,]+$"));
+    for (Span s : m_overflowing) {
+      const Span cell = s;
+      const bool toLeft = s.alignment & (Qt::AlignRight | Qt::AlignHCenter);
+      const bool toRight = !(s.alignment & Qt::AlignRight);
+      int need = int(s.text.size()) - (s.right - s.left);
+      bool grew = true;
+      while (need > 0 && grew) {
+        grew = false;
+        if (toLeft && need > 0 && free(s.row, s.left - 1, -1)) {
+          --s.left;
+          --need;
+          grew = true;
+        }
+        if (toRight && need > 0 && free(s.row, s.right, +1)) {
+          ++s.right;
+          --need;
+          grew = true;
+        }
+      }
+      if (need <= 0) {
+        write(s);
+      } else if (amount.match(cell.text).hasMatch()) {
+        write({cell.row, cell.left, cell.right, QString(cell.right - cell.left, QLatin1Char('*')),
+               cell.alignment, cell.bold});
+      } else {
+        write({cell.row, cell.left, cell.right, cell.text.left(cell.right - cell.left),
+               Qt::AlignLeft, cell.bold});
+      }
+    }
+    m_overflowing.clear();
+  }
+
+  bool blank(int r, int c0, int c1) const {
+    if (r < 0 || r >= m_rows)
+      return false;
+    for (int c = std::max(0, c0); c < std::min(c1, m_columns); ++c)
+      if (m_cells[size_t(r)][size_t(c)].ch != QLatin1Char(' '))
+        return false;
+    return true;
+  }
+
+  // A rule between two rows of text has no row of its own on the grid: it takes the nearest
+  // empty row beside it, or is left out.
   void putLine(const PlacedItem &item) {
     const QLineF &l = item.line;
     if (std::abs(l.y1() - l.y2()) < 0.01) {
-      const int r = std::min(m_rows - 1, line(l.y1()));
-      for (int c = column(std::min(l.x1(), l.x2())); c < column(std::max(l.x1(), l.x2())); ++c)
-        if (r >= 0 && c >= 0 && c < m_columns && m_cells[size_t(r)][size_t(c)].ch == QLatin1Char(' '))
-          put(r, c, QLatin1Char('-'), false);
+      const int c0 = column(std::min(l.x1(), l.x2()));
+      const int c1 = column(std::max(l.x1(), l.x2()));
+      const int r = line(l.y1());
+      for (int candidate : {r, r - 1, r + 1})
+        if (blank(candidate, c0, c1)) {
+          for (int c = c0; c < c1; ++c)
+            put(candidate, c, QLatin1Char('-'), false);
+          return;
+        }
     } else if (std::abs(l.x1() - l.x2()) < 0.01) {
       const int c = std::min(m_columns - 1, column(l.x1()));
       for (int r = line(std::min(l.y1(), l.y2())); r < line(std::max(l.y1(), l.y2())); ++r)
-        if (r >= 0 && r < m_rows && c >= 0 && m_cells[size_t(r)][size_t(c)].ch == QLatin1Char(' '))
+        if (blank(r, c, c + 1))
           put(r, c, QLatin1Char('|'), false);
     }
   }
@@ -114,6 +199,7 @@ private:
   int m_columns;
   int m_rows;
   std::vector<std::vector<Cell>> m_cells;
+  std::vector<Span> m_overflowing;
 };
 
 QString rowText(const std::vector<Cell> &row) {
