@@ -96,6 +96,8 @@ private Q_SLOTS:
     row("doubled quote", "['it''s']", "it's");
     row("brackets inside a string", "[IIF(1 = 1, '[x]', '')] y", "[x] y");
     row("two expressions", "[DSDATA.\"KODE\"]-[DSDATAT.\"NOBUKTI\"]", "BRG001-PJ.0001.24");
+    row("amount in words", "[Terbilang(<DSDATA.\"POIN\">)] rupiah",
+        "dua belas ribu tiga ratus empat  puluh lima rupiah"); // the words keep their blanks
     row("text functions", "[Copy('ABCDEF', 2, 3)][Length('abc')][Trim('  x  ')][Lowercase('AB')]",
         "BCD3xab");
   }

@@ -2,11 +2,10 @@
 #include "ui/report/reportlayout.h"
 
 #include "common/displayformat.h"
+#include "common/inifile.h"
 
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QSettings>
 #include <QSysInfo>
 #include <cmath>
 
@@ -222,18 +221,16 @@ void GridPageHeader::addText(const QString &text, double top, const QFont &font,
 }
 
 void GridPrintOptions::readPrintFile(const QString &path) {
-  if (!QFileInfo::exists(path))
-    return;
-  QSettings file(path, QSettings::IniFormat);
-  file.beginGroup(QStringLiteral("Print"));
-  bool ok = false;
-  const int o = file.value(QStringLiteral("Orientation")).toInt(&ok);
-  if (ok && o >= Portrait && o <= Auto)
+  const int o = iniReadInteger(path, QStringLiteral("Print"), QStringLiteral("Orientation"),
+                               int(orientation));
+  if (o >= Portrait && o <= Auto)
     orientation = Orientation(o);
-  const QVariant group = file.value(QStringLiteral("OneGroupPerPage"));
-  if (group.isValid())
-    oneGroupPerPage = group.toString().trimmed() != QLatin1String("0") &&
-                      !group.toString().trimmed().isEmpty();
+  try {
+    oneGroupPerPage =
+        iniReadBool(path, QStringLiteral("Print"), QStringLiteral("OneGroupPerPage"), oneGroupPerPage);
+  } catch (const SettingsFileError &) {
+    // An unreadable print file prints with the defaults, as a missing one does.
+  }
 }
 
 PreparedReport printGrid(const PrintableGrid &grid, const GridPrintOptions &options,

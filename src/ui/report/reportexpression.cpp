@@ -1,9 +1,8 @@
 #include "ui/report/reportexpression.h"
 
 #include "common/displayformat.h"
-#include "common/terbilang_interim.h"
+#include "common/numberutils.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace report {
@@ -73,13 +72,7 @@ bool toBool(const QVariant &v) {
   return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1");
 }
 
-QString plainNumber(double d) {
-  if (std::isfinite(d) && std::fabs(d) < 1e15 && d == std::trunc(d))
-    return QString::number(qint64(d));
-  QLocale locale(QLocale::Indonesian, QLocale::Indonesia);
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(d, 'f', QLocale::FloatingPointShortest);
-}
+QString plainNumber(double d) { return formatValue(d, QString()); }
 
 // A display pattern speaks of dates when it holds a date or time letter outside quotes.
 bool isDatePattern(const QString &pattern) {
@@ -98,18 +91,10 @@ QString defaultText(const QVariant &v) {
     return {};
   if (v.typeId() == QMetaType::Bool)
     return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-  if (isNumber(v))
-    return plainNumber(v.toDouble());
-  if (v.typeId() == QMetaType::QDate)
-    return formatDateTime(QStringLiteral("dd/mm/yyyy"), toDateTime(v));
   if (v.typeId() == QMetaType::QTime)
     return formatDateTime(QStringLiteral("hh:nn:ss"), QDateTime(QDate(2000, 1, 1), v.toTime()));
-  if (v.typeId() == QMetaType::QDateTime) {
-    const QDateTime dt = v.toDateTime();
-    return formatDateTime(dt.time() == QTime(0, 0) ? QStringLiteral("dd/mm/yyyy")
-                                                   : QStringLiteral("dd/mm/yyyy hh:nn:ss"),
-                          dt);
-  }
+  if (isNumber(v) || isDate(v))
+    return formatValue(v, QString());
   return v.toString();
 }
 
@@ -665,7 +650,9 @@ QString displayText(const QVariant &value, const QString &pattern, bool hideZero
   if (!pattern.isEmpty()) {
     const bool datePattern = isDatePattern(pattern);
     if (number && !datePattern)
-      return formatFloat(pattern, value.toDouble());
+      return value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int
+                 ? formatInteger(pattern, value.toLongLong())
+                 : formatFloat(pattern, value.toDouble());
     if (isDate(value) && datePattern)
       return formatDateTime(pattern, toDateTime(value));
   }
