@@ -46,8 +46,8 @@ inline void declareInvoice(report::Report &rep) {
   };
   const Column columns[] = {
       {0, 8, "", "No.", "", "[Line#] ", true},
-      {8, 22, "", " KODE BARANG", "", " [DSDATA.\"KODE\"]", false},
-      {30, 44, "", " NAMA BARANG", "", " [DSDATA.\"NAMA\"]", false},
+      {8, 24, "", " KODE BARANG", "", " [DSDATA.\"KODE\"]", false},
+      {32, 42, "", " NAMA BARANG", "", " [DSDATA.\"NAMA\"]", false},
       {74, 16, "", " MERK", "", " [DSDATA.\"MERK\"]", false},
       {90, 10, "", "Qty ", "", "[DSDATA.\"QTYNOTA\"] ", true},
       {100, 14, "", " SATUAN ", "", " [DSDATA.\"SATUAN\"]", false},

@@ -261,6 +261,32 @@ private Q_SLOTS:
     QVERIFY(text.contains("lebih"));
   }
 
+  // Every other row shaded (transfer notes); a contact past its due date highlighted.
+  void stripesAndHighlights() {
+    Report rep("rep");
+    MemoryData data({"KONTAK", "JT"});
+    data.addRow({"ANDI", 0.0});
+    data.addRow({"BUDI", -3.0});
+    data.addRow({"CICI", 5.0});
+    data.addRow({"DEDI", -1.0});
+    rep.bind("DATAPIUTANG", &data);
+    Page &page = rep.page();
+    page.setSize(100, 100).setMargins(5, 5, 5, 5);
+    DataBand &rows = page.addData("MasterData1", "DATAPIUTANG", 5);
+    rows.setStripe(QColor(230, 230, 230));
+    rows.addText({0, 0, 40, 5}, "[DATAPIUTANG.\"KONTAK\"]")
+        .setHighlight("<DATAPIUTANG.\"JT\"> < 0", QColor(255, 200, 200), Qt::red, true);
+    QStringList marks;
+    for (const PlacedItem &item : rep.prepare().pages.at(0).items) {
+      if (item.text.isEmpty()) {
+        marks << QStringLiteral("stripe@%1").arg(item.rect.top());
+        continue;
+      }
+      marks << item.text + (item.fill.isValid() ? "!" : "") + (item.font.bold() ? "b" : "");
+    }
+    QCOMPARE(marks, QStringList({"ANDI", "stripe@10", "BUDI!b", "CICI", "stripe@20", "DEDI!b"}));
+  }
+
   // The daily cash report: two lists on its first page, a second page, and a chart.
   void pagesBandsAndChartsFollowTheDesign() {
     Report rep("Rep1");

@@ -36,41 +36,52 @@ PreviewWidget::PreviewWidget(QWidget *parent) : QWidget(parent) {
   m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   auto add = [&](const char *name, const QString &text, QStyle::StandardPixmap icon,
                  const QKeySequence &key, auto slot) {
-    QAction *a = m_toolbar->addAction(style()->standardIcon(icon), text);
+    QAction *a = m_toolbar->addAction(text);
+    if (icon != QStyle::SP_CustomBase)
+      a->setIcon(style()->standardIcon(icon));
     a->setObjectName(QLatin1String(name));
     if (!key.isEmpty())
       a->setShortcut(key);
     connect(a, &QAction::triggered, this, slot);
     return a;
   };
+  // Navigation shows its icons only (low priority); the rest shows its words.
+  auto iconOnly = [](QAction *a, const QString &tip) {
+    a->setPriority(QAction::LowPriority);
+    a->setToolTip(tip);
+    return a;
+  };
+  const auto none = QStyle::SP_CustomBase;
   add("actPrint", QStringLiteral("Cetak"), QStyle::SP_DialogOkButton, QKeySequence::Print,
       [this] { print(); });
-  m_printText = add("actPrintText", QStringLiteral("Cetak Teks"), QStyle::SP_FileIcon, {},
-                    [this] { printText(); });
+  m_printText = add("actPrintText", QStringLiteral("Cetak Teks"), none, {}, [this] { printText(); });
   add("actSavePdf", QStringLiteral("Simpan PDF"), QStyle::SP_DialogSaveButton, QKeySequence::Save,
       [this] { saveAsPdfAsked(); });
   m_toolbar->addSeparator();
-  m_first = add("actFirst", QStringLiteral("Awal"), QStyle::SP_MediaSkipBackward, {},
-                [this] { firstPage(); });
-  m_previous = add("actPrior", QStringLiteral("Sebelumnya"), QStyle::SP_MediaSeekBackward, {},
-                   [this] { previousPage(); });
+  m_first = iconOnly(add("actFirst", QStringLiteral("Awal"), QStyle::SP_MediaSkipBackward, {},
+                         [this] { firstPage(); }),
+                     QStringLiteral("Halaman pertama"));
+  m_previous = iconOnly(add("actPrior", QStringLiteral("Sebelumnya"), QStyle::SP_MediaSeekBackward,
+                            {}, [this] { previousPage(); }),
+                        QStringLiteral("Halaman sebelumnya"));
   m_pageLabel = new QLabel(m_toolbar);
   m_pageLabel->setObjectName(QStringLiteral("lHalaman"));
-  m_pageLabel->setContentsMargins(8, 0, 8, 0);
+  m_pageLabel->setAlignment(Qt::AlignCenter);
+  m_pageLabel->setMinimumWidth(m_pageLabel->fontMetrics().horizontalAdvance(QStringLiteral("9999 / 9999")) + 12);
   m_toolbar->addWidget(m_pageLabel);
-  m_next = add("actNext", QStringLiteral("Berikutnya"), QStyle::SP_MediaSeekForward, {},
-               [this] { nextPage(); });
-  m_last = add("actLast", QStringLiteral("Akhir"), QStyle::SP_MediaSkipForward, {},
-               [this] { lastPage(); });
+  m_next = iconOnly(add("actNext", QStringLiteral("Berikutnya"), QStyle::SP_MediaSeekForward, {},
+                        [this] { nextPage(); }),
+                    QStringLiteral("Halaman berikutnya"));
+  m_last = iconOnly(add("actLast", QStringLiteral("Akhir"), QStyle::SP_MediaSkipForward, {},
+                        [this] { lastPage(); }),
+                    QStringLiteral("Halaman terakhir"));
   m_toolbar->addSeparator();
-  add("actZoomOut", QStringLiteral("Perkecil"), QStyle::SP_ArrowDown, QKeySequence::ZoomOut,
-      [this] { zoomOut(); });
-  add("actZoomIn", QStringLiteral("Perbesar"), QStyle::SP_ArrowUp, QKeySequence::ZoomIn,
-      [this] { zoomIn(); });
-  add("actWholePage", QStringLiteral("Satu Halaman"), QStyle::SP_TitleBarNormalButton, {},
-      [this] { showWholePage(); });
-  add("actPageWidth", QStringLiteral("Lebar Halaman"), QStyle::SP_TitleBarMaxButton, {},
-      [this] { showPageWidth(); });
+  add("actZoomOut", QStringLiteral("\u2212"), none, QKeySequence::ZoomOut, [this] { zoomOut(); })
+      ->setToolTip(QStringLiteral("Perkecil"));
+  add("actZoomIn", QStringLiteral("+"), none, QKeySequence::ZoomIn, [this] { zoomIn(); })
+      ->setToolTip(QStringLiteral("Perbesar"));
+  add("actWholePage", QStringLiteral("Satu Halaman"), none, {}, [this] { showWholePage(); });
+  add("actPageWidth", QStringLiteral("Lebar Halaman"), none, {}, [this] { showPageWidth(); });
   m_toolbar->addSeparator();
   m_close = add("actClose", QStringLiteral("Tutup"), QStyle::SP_DialogCloseButton, {},
                 [this] { Q_EMIT closeRequested(); });
