@@ -225,6 +225,8 @@ private Q_SLOTS:
     QTest::newRow("syntax") << "[FormatFloat('#0,.#', <DSDATA.\"NILAI\">]" << "')' expected";
     QTest::newRow("unclosed") << "[DSDATA.\"NILAI\"" << "unclosed '['";
     QTest::newRow("unknown name") << "[Halaman#]" << "unknown name Halaman#";
+    QTest::newRow("total in a highlight") << "!<DSDATA.\"NILAI\"> > SUM(<DSDATA.\"NILAI\">,MasterData1)"
+                                          << "can only stand in a text";
   }
   void brokenTemplateIsReportedNotPrinted() {
     QFETCH(QString, text);
@@ -233,7 +235,9 @@ private Q_SLOTS:
     MemoryData data = numbers(2);
     declareTallRows(rep, "DSDATA");
     rep.bind("DSDATA", &data);
-    rep.page().pageFooterBand()->addText("MSALAH", {60, 0, 60, 10}, text);
+    Text &wrong = rep.page().pageFooterBand()->addText("MSALAH", {60, 0, 60, 10}, text);
+    if (text.startsWith('!')) // a condition of the object's highlight
+      wrong.setText("x").setHighlight(text.mid(1), Qt::red);
     const QString path = pdfPath("broken");
     QFile::remove(path);
     QString error;

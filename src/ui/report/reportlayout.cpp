@@ -201,7 +201,10 @@ QVariant Layouter::variable(const QString &name) const {
 }
 
 QVariant Layouter::aggregate(const Aggregate &aggregate) const {
-  const int index = m_aggregateIndex.at(&aggregate);
+  const auto found = m_aggregateIndex.find(&aggregate);
+  if (found == m_aggregateIndex.end()) // in a group condition, a highlight or a chart
+    throw ReportError(QStringLiteral("a total over %1 can only stand in a text").arg(aggregate.band()));
+  const int index = found->second;
   const Total *total = &m_totals[index];
   // In a group's own header or footer the total covers that group's rows.
   if (m_dataBand && m_groupScope >= 0 &&
