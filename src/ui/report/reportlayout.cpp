@@ -79,7 +79,7 @@ private:
   void newPage();
 
   void printData(const DataBand &band);
-  void setRow(const QString &dataset, int row) { m_rows.insert(normalName(dataset), row); }
+  void setRow(const DataSource &source, int row) { m_rows.insert(&source, row); }
   void openGroups(const DataBand &band, int from, bool firstRow);
   void closeGroups(const DataBand &band, int from);
 
@@ -99,7 +99,9 @@ private:
   std::vector<std::vector<Total>> m_groupTotals;
   const std::vector<Total> *m_totalsBeforeRow = nullptr;
 
-  QHash<QString, int> m_rows; // dataset -> row being printed
+  QHash<const DataSource *, int> m_rows; // the row being printed of a source
+  // Sources by the name as a text spells it: one look-up per spelling, not per value read.
+  mutable QHash<QString, const DataSource *> m_sourceByName;
   const Page *m_design = nullptr;
   const Page *m_footerOwner = nullptr;
   const DataBand *m_repeatHeaderOf = nullptr;
@@ -163,9 +165,13 @@ void Layouter::compile() {
 }
 
 const DataSource &Layouter::sourceOf(const QString &dataset) const {
+  auto cached = m_sourceByName.constFind(dataset);
+  if (cached != m_sourceByName.constEnd())
+    return **cached;
   const DataSource *source = m_report.source(dataset);
   if (!source)
     throw ReportError(QStringLiteral("dataset %1 is not bound to report %2").arg(dataset, m_report.name()));
+  m_sourceByName.insert(dataset, source);
   return *source;
 }
 
@@ -173,7 +179,7 @@ QVariant Layouter::field(const QString &dataset, const QString &field) const {
   const DataSource &source = sourceOf(dataset);
   if (!source.hasField(field))
     throw ReportError(QStringLiteral("dataset %1 has no field \"%2\"").arg(dataset, field));
-  const int row = m_rows.value(normalName(dataset), source.currentRow());
+  const int row = m_rows.value(&source, source.currentRow());
   if (row < 0 || row >= source.rowCount())
     return {};
   return source.value(row, field);
@@ -261,18 +267,18 @@ PlacedItem Layouter::evaluateChart(const Chart &chart) {
   for (const auto &s : chart.series())
     data->series.push_back({s.title, s.color, {}});
   const DataSource &source = sourceOf(chart.dataset());
-  const bool had = m_rows.contains(normalName(chart.dataset()));
-  const int before = m_rows.value(normalName(chart.dataset()));
+  const bool had = m_rows.contains(&source);
+  const int before = m_rows.value(&source);
   for (int row = 0; row < source.rowCount(); ++row) {
-    setRow(chart.dataset(), row);
+    setRow(source, row);
     data->categories.append(displayText(c.category.evaluate(*this), QString(), false));
     for (size_t i = 0; i < c.values.size(); ++i)
       data->series[i].values.push_back(c.values[i].evaluate(*this).toDouble());
   }
   if (had)
-    setRow(chart.dataset(), before);
+    setRow(source, before);
   else
-    m_rows.remove(normalName(chart.dataset()));
+    m_rows.remove(&source);
   PlacedItem item;
   item.kind = PlacedItem::Chart;
   item.rect = chart.rect();
@@ -450,7 +456,7 @@ void Layouter::printData(const DataBand &band) {
 
   if (const Band *header = band.headerBand(); header && header->isVisible()) {
     if (rows > 0) {
-      setRow(band.dataset(), 0);
+      setRow(source, 0);
       if (!fits(header->height() + band.height()) && pageHasBody())
         newPage();
     }
@@ -461,7 +467,7 @@ void Layouter::printData(const DataBand &band) {
 
   m_groupKeys.assign(groups.size(), QVariant());
   for (int row = 0; row < rows; ++row) {
-    setRow(band.dataset(), row);
+    setRow(source, row);
     std::vector<QVariant> keys;
     for (const Expression &c : conditions)
       keys.push_back(c.evaluate(*this));
@@ -472,9 +478,9 @@ void Layouter::printData(const DataBand &band) {
         break;
       }
     if (row > 0 && changed < int(groups.size())) {
-      setRow(band.dataset(), row - 1);
+      setRow(source, row - 1);
       closeGroups(band, changed);
-      setRow(band.dataset(), row);
+      setRow(source, row);
     }
     m_groupKeys = keys;
     openGroups(band, changed, row == 0);
@@ -496,13 +502,13 @@ void Layouter::printData(const DataBand &band) {
     m_totalsBeforeRow = nullptr;
   }
   if (rows > 0) {
-    setRow(band.dataset(), rows - 1);
+    setRow(source, rows - 1);
     closeGroups(band, 0);
   }
   m_repeatHeaderOf = nullptr;
   placeBand(band.footerBand());
   m_dataBand = nullptr;
-  m_rows.remove(normalName(band.dataset()));
+  m_rows.remove(&source);
 }
 
 PreparedReport Layouter::run() {
