@@ -91,18 +91,21 @@ bool Report::setText(const QString &objectName, const QString &text) {
 
 PreparedReport Report::prepare() const { return layout(*this); }
 
-namespace {
-// A template fault reaches the operator as a message, never as a crash of the window.
-template <typename Send> bool prepared(const Report &report, QString *error, Send send) {
-  PreparedReport pages;
+bool Report::prepare(PreparedReport &pages, QString *error) const {
   try {
-    pages = report.prepare();
+    pages = layout(*this);
+    return true;
   } catch (const ReportError &e) {
     if (error)
       *error = e.message();
     return false;
   }
-  return send(pages);
+}
+
+namespace {
+template <typename Send> bool prepared(const Report &report, QString *error, Send send) {
+  PreparedReport pages;
+  return report.prepare(pages, error) && send(pages);
 }
 } // namespace
 

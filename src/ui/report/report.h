@@ -70,6 +70,8 @@ public:
 
   // One layout pass over the bound data; throws ReportError for a broken template.
   PreparedReport prepare() const;
+  // The same for callers that must not throw (slots): false with the reason instead.
+  bool prepare(PreparedReport &pages, QString *error) const;
 
   // Prepare and send. Each returns false with a message for the operator on failure.
   bool savePdf(const QString &path, QString *error = nullptr) const;

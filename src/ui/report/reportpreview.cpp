@@ -302,14 +302,7 @@ bool showPreview(PreparedReport pages, const OutputOptions &options, QWidget *pa
 
 bool showPreview(const Report &report, QWidget *parent, QString *error) {
   PreparedReport pages;
-  try {
-    pages = report.prepare();
-  } catch (const ReportError &e) {
-    if (error)
-      *error = e.message();
-    return false;
-  }
-  return showPreview(std::move(pages), report.output(), parent);
+  return report.prepare(pages, error) && showPreview(std::move(pages), report.output(), parent);
 }
 
 } // namespace report
