@@ -1,6 +1,7 @@
 // The print preview driven without a blocking exec(): pages, zoom, saving, and printing on a
 // machine without a printer.
 #include "reportsamples.h"
+#include "ui/prompts.h"
 #include "ui/report/reportpreview.h"
 
 #include <QAction>
@@ -42,7 +43,7 @@ class ReportPreviewTest : public QObject {
 
 private Q_SLOTS:
   void initTestCase() { QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia)); }
-  void cleanup() { setPreviewRunner(nullptr); }
+  void cleanup() { ui::setModalRunner(nullptr); }
 
   void pagesAndZoom() {
     Report rep("rep");
@@ -136,16 +137,23 @@ private Q_SLOTS:
     samples::InvoiceData data(3);
     prepare(rep, data);
     rep.output().previewCloseButton = false; // the delivery order's preview has none
-    int shown = 0;
-    setPreviewRunner([&](PreviewDialog &dialog) {
+    int shown = 0, pages = 0;
+    bool closeButton = true;
+    QString title;
+    ui::setModalRunner([&](QDialog &dialog) {
       ++shown;
-      QCOMPARE(dialog.preview().pageCount(), 1);
-      QVERIFY(!action(dialog.preview(), "actClose")->isVisible());
-      QVERIFY(dialog.windowTitle().contains("Repdo"));
+      auto &preview = dynamic_cast<PreviewDialog &>(dialog).preview();
+      pages = preview.pageCount();
+      closeButton = action(preview, "actClose")->isVisible();
+      title = dialog.windowTitle();
+      return int(QDialog::Accepted);
     });
     QString error;
     QVERIFY(showPreview(rep, nullptr, &error));
     QCOMPARE(shown, 1);
+    QCOMPARE(pages, 1);
+    QVERIFY(!closeButton);
+    QVERIFY(title.contains("Repdo"));
     // A broken template shows no preview and says why.
     rep.setText("PERUSAHAAN", "[DSDATAT.\"TIDAKADA\"]");
     QVERIFY(!showPreview(rep, nullptr, &error));

@@ -1,4 +1,5 @@
 #include "ui/report/report.h"
+#include "ui/report/datasetdata.h"
 #include "ui/report/reportlayout.h"
 
 #include <algorithm>
@@ -48,6 +49,10 @@ void Report::bind(const QString &name, const DataSource *source) {
 void Report::bind(const QString &name, std::shared_ptr<const DataSource> source) {
   m_sources.insert(key(name), source.get());
   m_owned.insert(key(name), std::move(source));
+}
+
+void Report::bind(const QString &name, const db::Dataset &dataset) {
+  bind(name, std::make_shared<DatasetData>(dataset));
 }
 
 const DataSource *Report::source(const QString &name) const {

@@ -8,7 +8,7 @@
 //   auto &rows = page.addData("MasterData1", "DSDATA", 4.2);
 //   rows.header(5).addText({0, 0, 8, 5}, "No.");
 //   rows.addText({0, 0, 8, 4.2}, "[Line#] ").alignRight();
-//   rep.bind("DSDATA", &lines);
+//   rep.bind("DSDATA", lines);                // the window's dataset
 //   rep.setText("PERUSAHAAN", companyName);   // only when the template has the object
 //   report::showPreview(rep, this);           // or rep.print(), rep.savePdf(path), rep.printText()
 #pragma once
@@ -22,6 +22,10 @@
 #include <QFont>
 #include <QHash>
 #include <QVariant>
+
+namespace db {
+class Dataset;
+}
 
 namespace report {
 
@@ -47,6 +51,8 @@ public:
   // ownership: the window's dataset outlives its report.
   void bind(const QString &name, const DataSource *source);
   void bind(const QString &name, std::shared_ptr<const DataSource> source);
+  // A window's dataset, read as it shows its rows (filter, current row, the row being edited).
+  void bind(const QString &name, const db::Dataset &dataset);
   const DataSource *source(const QString &name) const;
 
   // Values for <Name> in texts, beside Page#, TotalPages#, Line#, Date, Time.

@@ -1,4 +1,5 @@
 #include "ui/report/reportpreview.h"
+#include "ui/prompts.h"
 #include "ui/report/report.h"
 
 #include <QAction>
@@ -19,10 +20,6 @@ namespace report {
 namespace {
 constexpr double kMinZoom = 0.1;
 constexpr double kMaxZoom = 8.0;
-PreviewRunner &runner() {
-  static PreviewRunner r;
-  return r;
-}
 } // namespace
 
 PreviewWidget::PreviewWidget(QWidget *parent) : QWidget(parent) {
@@ -286,17 +283,12 @@ PreviewDialog::PreviewDialog(QWidget *parent) : QDialog(parent) {
   resize(1000, 720);
 }
 
-void setPreviewRunner(PreviewRunner r) { runner() = std::move(r); }
-
 bool showPreview(PreparedReport pages, const OutputOptions &options, QWidget *parent) {
   PreviewDialog dialog(parent);
   if (!pages.name.isEmpty())
     dialog.setWindowTitle(QStringLiteral("Preview - %1").arg(pages.name));
   dialog.preview().setPages(std::move(pages), options);
-  if (runner())
-    runner()(dialog);
-  else
-    dialog.exec();
+  ui::runModal(dialog);
   return true;
 }
 

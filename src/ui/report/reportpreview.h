@@ -95,14 +95,9 @@ private:
   PreviewWidget *m_preview;
 };
 
-// Prepares the report and shows its preview modally. A broken template shows nothing and
-// returns false with the reason.
+// Prepares the report and shows its preview modally (through ui::runModal, which tests
+// replace). A broken template shows nothing and returns false with the reason.
 bool showPreview(const Report &report, QWidget *parent = nullptr, QString *error = nullptr);
 bool showPreview(PreparedReport pages, const OutputOptions &options, QWidget *parent = nullptr);
-
-// How the modal preview is run: exec() by default; tests put in a runner that drives the
-// dialog without blocking.
-using PreviewRunner = std::function<void(PreviewDialog &)>;
-void setPreviewRunner(PreviewRunner runner);
 
 } // namespace report
