@@ -43,6 +43,7 @@ QString villageLabel(const QString &desa, const QString &kecamatan, const QStrin
 namespace {
 
 constexpr int NameSize = 100;
+constexpr int LabelSize = 4 * NameSize + 6; // four names and their separators
 
 [[noreturn]] void csvError(const QString &path, int line, const QString &why) {
   throw db::DbError(0, QStringLiteral("%1 baris %2: %3").arg(path).arg(line).arg(why));
@@ -123,9 +124,12 @@ std::vector<CsvRow> readCsv(const QString &path, const QStringList &header) {
 std::unique_ptr<db::Dataset> tableFor(const FileLayout &layout) {
   auto ds = std::make_unique<db::Dataset>(nullptr, layout.file);
   for (const QString &column : layout.columns) {
-    const bool isId = column.startsWith(QLatin1String("id"), Qt::CaseInsensitive);
-    ds->addField(column, isId ? db::FieldType::LargeInt : db::FieldType::String,
-                 isId ? 0 : (column.compare(QLatin1String("LABEL"), Qt::CaseInsensitive) == 0 ? 4 * NameSize + 6 : NameSize));
+    if (column.startsWith(QLatin1String("id"), Qt::CaseInsensitive))
+      ds->addField(column, db::FieldType::LargeInt);
+    else if (column.compare(QLatin1String("LABEL"), Qt::CaseInsensitive) == 0)
+      ds->addField(column, db::FieldType::String, LabelSize);
+    else
+      ds->addField(column, db::FieldType::String, NameSize);
   }
   ds->open();
   return ds;
