@@ -90,8 +90,7 @@ void TFMAIN::loadSkin() {
   Skin->setActive(true);
   // From now on every change of the skin is remembered for the next start.
   connect(Skin, &ui::SkinManager::skinChanged, this, ui::guarded([this] {
-            iniWriteString(QStringLiteral("Setting.ini"), QStringLiteral("SKIN"), QStringLiteral("Nama"),
-                           Skin->skinName());
+            iniWriteString(settingFile, QStringLiteral("SKIN"), QStringLiteral("Nama"), Skin->skinName());
           }));
 }
 
