@@ -266,16 +266,15 @@ bool TabHost::closeAll() {
   QList<QPointer<QWidget>> children;
   for (int i = count() - 1; i >= 0; --i)
     children << childWindow(i);
-  bool all = true;
   for (const QPointer<QWidget> &child : children) {
     if (!child)
       continue;
     if (!child->close())
-      all = false;
-    else if (Tab *tab = tabOf(child))
+      return false; // the windows before it (the start page among them) stay open
+    if (Tab *tab = tabOf(child))
       removeTab(tab);
   }
-  return all;
+  return true;
 }
 
 void TabHost::removeTab(Tab *tab) {

@@ -45,9 +45,8 @@ public:
 
   // Asks the window of the tab to close; true when it closed.
   bool closeTab(int index);
-  // Closes every window, unclosable tabs included, the last tab first. A window whose close
-  // fails with an error is freed anyway; a window that refuses keeps its tab, and the result is
-  // then false.
+  // Closes every window, unclosable tabs included, the last tab first. A window that refuses
+  // keeps its tab and stops the closing (the tabs before it stay): the result is then false.
   bool closeAll();
 
   QTabBar *tabBar() const { return m_bar; }
