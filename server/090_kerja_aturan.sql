@@ -151,10 +151,14 @@ BEGIN
      AND NEW.satuan <=> OLD.satuan THEN
     SET NEW.satuan = (SELECT satuan FROM satuan WHERE id = NEW.idsatuan);
   END IF;
-  CALL tempdet_periksa(FALSE, NEW.id, OLD.id, NEW.idtrans, NEW.idbarang, NEW.kode,
-                       IFNULL(NEW.idlokasi, v_lokasi),
-                       IF(NEW.qtynota IS NULL, NEW.qty,
-                          NEW.qtynota * IF(IFNULL(NEW.isi, 0) = 0, 1, NEW.isi)));
+  -- a line whose item, quantity and location stay is not checked again (posting checks anyway)
+  IF NOT (NEW.id <=> OLD.id AND NEW.idbarang <=> OLD.idbarang AND NEW.qtynota <=> OLD.qtynota
+          AND NEW.qty <=> OLD.qty AND NEW.isi <=> OLD.isi AND NEW.idlokasi <=> OLD.idlokasi) THEN
+    CALL tempdet_periksa(FALSE, NEW.id, OLD.id, NEW.idtrans, NEW.idbarang, NEW.kode,
+                         IFNULL(NEW.idlokasi, v_lokasi),
+                         IF(NEW.qtynota IS NULL, NEW.qty,
+                            NEW.qtynota * IF(IFNULL(NEW.isi, 0) = 0, 1, NEW.isi)));
+  END IF;
 END//
 
 DELIMITER ;

@@ -101,12 +101,12 @@ BEGIN
     UPDATE trd SET idbarang = v_id2, kode = v_kode2 WHERE idbarang = v_id1;
     UPDATE trdmutasi SET idbarang = v_id2 WHERE idbarang = v_id1;
     INSERT INTO stok (idlokasi, idbarang, stok)
-      SELECT idlokasi, v_id2, stok FROM stok WHERE idbarang = v_id1
-    ON DUPLICATE KEY UPDATE stok = stok.stok + VALUES(stok);
+      SELECT x.idlokasi, v_id2, x.jumlah FROM (SELECT idlokasi, stok jumlah FROM stok WHERE idbarang = v_id1) x
+    ON DUPLICATE KEY UPDATE stok = stok + VALUES(stok);
     DELETE FROM stok WHERE idbarang = v_id1;
     INSERT INTO brgnilai (idbarang, qty, nilai)
-      SELECT v_id2, qty, nilai FROM brgnilai WHERE idbarang = v_id1
-    ON DUPLICATE KEY UPDATE qty = brgnilai.qty + VALUES(qty), nilai = brgnilai.nilai + VALUES(nilai);
+      SELECT v_id2, x.q, x.v FROM (SELECT qty q, nilai v FROM brgnilai WHERE idbarang = v_id1) x
+    ON DUPLICATE KEY UPDATE qty = qty + VALUES(qty), nilai = nilai + VALUES(nilai);
     DELETE FROM brgnilai WHERE idbarang = v_id1;
     UPDATE IGNORE brgsatuan SET id = v_id2, def = 0 WHERE id = v_id1;
     UPDATE IGNORE peletakan SET kode = v_kode2 WHERE kode = v_kode1;
@@ -146,8 +146,8 @@ BEGIN
     UPDATE trdmutasi SET idlokasi = v_id2 WHERE idlokasi = v_id1;
     UPDATE trdpoin SET idlokasi = v_id2 WHERE idlokasi = v_id1;
     INSERT INTO stok (idlokasi, idbarang, stok)
-      SELECT v_id2, idbarang, stok FROM stok WHERE idlokasi = v_id1
-    ON DUPLICATE KEY UPDATE stok = stok.stok + VALUES(stok);
+      SELECT v_id2, x.idbarang, x.jumlah FROM (SELECT idbarang, stok jumlah FROM stok WHERE idlokasi = v_id1) x
+    ON DUPLICATE KEY UPDATE stok = stok + VALUES(stok);
     DELETE FROM stok WHERE idlokasi = v_id1;
     INSERT IGNORE INTO rak (id, lokasi, kode)
       SELECT CONCAT(v_kode2, '.', kode), v_kode2, kode FROM rak WHERE lokasi = v_kode1;

@@ -1,4 +1,4 @@
-#include "sqlsession.h"
+#include "buku.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,6 +14,7 @@ private Q_SLOTS:
   void everyReferenceResolves_data();
   void everyReferenceResolves();
   void everyOperatorTypeHasItsTemplates();
+  void itsBooksHoldTogether();
 };
 
 static QString sourceDir() {
@@ -109,6 +110,18 @@ void TestDemo::everyOperatorTypeHasItsTemplates() {
   QCOMPARE(s.scalar(QStringLiteral("select count(distinct tipe) from operator")), QStringLiteral("5"));
   QVERIFY(s.scalar(QStringLiteral("select count(*) from brg")).toInt() >= 250);
   QCOMPARE(s.scalar(QStringLiteral("select count(*) from lokasi")), QStringLiteral("3"));
+}
+
+// Three months of business, all posted through the windows' procedures.
+void TestDemo::itsBooksHoldTogether() {
+  SqlSession s(testdb::freshDemo(QStringLiteral("_books")), SqlSession::Admin);
+  const QStringList v = bookViolations(s);
+  QVERIFY2(v.isEmpty(), qPrintable(v.join(QLatin1Char('\n'))));
+  QVERIFY(s.scalar(QStringLiteral("select count(*) from tr where kdtrans = 'PJ'")).toInt() >= 150);
+  QCOMPARE(s.scalar(QStringLiteral("select count(distinct kdtrans) from tr")), QStringLiteral("12"));
+  QCOMPARE(s.scalar(QStringLiteral("select count(*) from temptrans")), QStringLiteral("0"));
+  QVERIFY(s.scalar(QStringLiteral("select count(*) from trkredit where saldo > 0")).toInt() > 0);
+  QCOMPARE(s.scalar(QStringLiteral("select max(tanggal) < curdate() from tr")), QStringLiteral("1"));
 }
 
 QTEST_GUILESS_MAIN(TestDemo)

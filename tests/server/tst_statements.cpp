@@ -17,6 +17,7 @@ private Q_SLOTS:
   void cashAndCreditWindows();
   void reportsAndLists();
   void storedReportsRunWithTheirParameters();
+  void postingAndTools();
   void cleanupTestCase();
 
 private:
@@ -455,6 +456,43 @@ void TestStatements::storedReportsRunWithTheirParameters() {
   m_run->setNull(QStringLiteral("IDKONTAK"));
   m_run->setNull(QStringLiteral("IDPEGAWAI"));
   check(statements);
+}
+
+// The server calls of the windows, as they send them, on tickets of the demo shop.
+void TestStatements::postingAndTools() {
+  SqlSession &s = *m_session;
+  const QString sale = s.must(QStringLiteral("CALL calltrans(NULL, 'K01', 'PJ', 'RINA', @hasil)")).value();
+  const QString id = s.scalar(QStringLiteral("select id from temptrans where notrans = ") + SqlSession::quote(sale));
+  s.must(QStringLiteral("update temptrans set IDKONTAK = 40, IDPEGAWAI = 2, IDLOKASI = 1, JHARGA = 'JUAL1', BAYAR = 0, TEMPO = now() + interval 30 day where ID = %1").arg(id));
+  s.must(QStringLiteral("insert into tempdet (IDTRANS, ID, NOTRANS, IDBARANG, KODE, QTYNOTA, ISI, QTY, HARGA, DISKON2, POIN2, IDLOKASI, TIPE) "
+                        "select %1, concat(%1, '.', s.idbarang), %2, s.idbarang, b.kode, 1, 1, 1, b.jual1, '', '2', 1, 'DETAIL' "
+                        "from stok s inner join brg b on b.id = s.idbarang where s.idlokasi = 1 and s.stok > 0 limit 1").arg(id, SqlSession::quote(sale)));
+  const QString cash = s.must(QStringLiteral("CALL callkas(NULL, 'K01', 'KK', 'RINA', @hasil)")).value();
+  const QString cashId = s.scalar(QStringLiteral("select id from temptrans where notrans = ") + SqlSession::quote(cash));
+  s.must(QStringLiteral("update temptrans set REK_KAS = '110.01', NILAI = 15000, BAYAR = 15000 where ID = %1;"
+                        "insert into tempkas (ID, IDTRANS, REK, URAIAN, NILAI, DIBAYAR, TIPE) select max(id) + 1, %1, '630.02', 'Fotokopi', 15000, 1, 'KAS' from (select id from kas union all select id from tempkas) x").arg(cashId));
+  const QString points = s.must(QStringLiteral("CALL callpoin(NULL, 'K01', 'GP', 'AGUS', null, null, @hasil)")).value();
+  s.must(QStringLiteral("update temptrans set IDKONTAK = 2, IDLOKASI = 0, REK_KAS = '110.02', NOTASALES = 1, TANGGAL = now() + interval 60 day where notrans = ") + SqlSession::quote(points));
+  const QByteArray postSale = (QStringLiteral("call posttrans(") + SqlSession::quote(sale) + QLatin1Char(')')).toUtf8();
+  const QByteArray postCash = (QStringLiteral("call postkas(") + SqlSession::quote(cash) + QLatin1Char(')')).toUtf8();
+  const QByteArray fillPoints = (QStringLiteral("call callpoind(") + SqlSession::quote(points) + QStringLiteral(", '0', '2')")).toUtf8();
+  const QByteArray postPoints = (QStringLiteral("call postpoin(") + SqlSession::quote(points) + QLatin1Char(')')).toUtf8();
+  const QByteArray deleteSale = (QStringLiteral("delete from tr where notrans = ") + SqlSession::quote(sale)).toUtf8();
+  check({
+      {"sale posted", postSale.constData(), false},
+      {"sale posted again", postSale.constData(), false},
+      {"cash voucher posted", postCash.constData(), false},
+      {"points gathered", fillPoints.constData(), false},
+      {"points paid", postPoints.constData(), false},
+      {"points payment deleted first", "delete from tr where kdtrans = 'GP' and tanggal > now()", false},
+      {"empty sale removes its posting", deleteSale.constData(), false},
+      {"stock recomputed", "CALL PR_STOKLOKASI()", false},
+      {"codes merged (sent as CALL)", "CALL GABUNGKODE('P008','P007','KONTAK')", false},
+      {"rkredit", "select notrans, tanggal, keterangan, kredit, potongnota, pembayaran, saldo, tempo, IF(SALDO=0,1,0) LUNAS\nfrom tr inner join trkredit on tr.id = trkredit.id and kredit <> 0 and kdtrans not in ('RJ','RB')\nwhere idkontak = 40 and tr.id <> 0\norder by lunas, tempo asc", true},
+      {"posted lines", "Select d.*,b.GOLONGAN, b.JENIS, b.KELOMPOK, b.MERK from Detail d inner join barang b on b.kode=d.kode where notrans = (select min(notrans) from tr where kdtrans = 'PJ')", true},
+  });
+  QCOMPARE(s.scalar(QStringLiteral("select count(*) from tr where notrans = ") + SqlSession::quote(sale)), QStringLiteral("0"));
+  QCOMPARE(s.scalar(QStringLiteral("select count(*) from ktk where kode = 'P008'")), QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(TestStatements)
