@@ -10,11 +10,15 @@
 class TestDemo : public QObject {
   Q_OBJECT
 private Q_SLOTS:
+  void initTestCase() { m_db = testdb::freshDemo(); }
   void loadsInSeconds();
   void everyReferenceResolves_data();
   void everyReferenceResolves();
   void everyOperatorTypeHasItsTemplates();
   void itsBooksHoldTogether();
+
+private:
+  testdb::Params m_db;
 };
 
 static QString sourceDir() {
@@ -96,13 +100,12 @@ void TestDemo::everyReferenceResolves_data() {
 
 void TestDemo::everyReferenceResolves() {
   QFETCH(QString, orphans);
-  static const testdb::Params db = testdb::freshDemo();
-  static SqlSession s(db);
+  SqlSession s(m_db);
   QCOMPARE(s.scalar(orphans), QStringLiteral("0"));
 }
 
 void TestDemo::everyOperatorTypeHasItsTemplates() {
-  SqlSession s(testdb::freshDemo(QStringLiteral("_types")));
+  SqlSession s(m_db);
   QCOMPARE(s.scalar(QStringLiteral("select count(*) from operator o where not exists (select 1 from menutemplate t where t.namatemplate = o.tipe and t.tampil = 1)")),
            QStringLiteral("0"));
   QCOMPARE(s.scalar(QStringLiteral("select count(*) from operator o where not exists (select 1 from laporantemplate t where t.namatemplate = o.tipe and t.tampil = 1)")),
@@ -114,7 +117,7 @@ void TestDemo::everyOperatorTypeHasItsTemplates() {
 
 // Three months of business, all posted through the windows' procedures.
 void TestDemo::itsBooksHoldTogether() {
-  SqlSession s(testdb::freshDemo(QStringLiteral("_books")), SqlSession::Admin);
+  SqlSession s(m_db, SqlSession::Admin);
   const QStringList v = bookViolations(s);
   QVERIFY2(v.isEmpty(), qPrintable(v.join(QLatin1Char('\n'))));
   QVERIFY(s.scalar(QStringLiteral("select count(*) from tr where kdtrans = 'PJ'")).toInt() >= 150);
