@@ -279,4 +279,59 @@ BEGIN
   END IF;
 END//
 
+-- Posts the ticket P_NOTRANS with the posting of its kind (BARANG, KAS or POIN) in one
+-- transaction; a refusal rolls everything back. Postings that meet on the same items or credits
+-- are serialised by row locks; one that lost a deadlock is tried again.
+CREATE PROCEDURE posting_jalan(IN p_notrans VARCHAR(50), IN p_jenis VARCHAR(10))
+BEGIN
+  DECLARE v_id BIGINT;
+  DECLARE v_kd VARCHAR(5);
+  DECLARE v_coba INT DEFAULT 0;
+  DECLARE v_selesai BOOLEAN DEFAULT FALSE;
+  DECLARE v_pesan VARCHAR(300);
+  DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
+
+  SET v_id = tiket_id(p_notrans);
+  SELECT kdtrans INTO v_kd FROM temptrans WHERE id = v_id;
+  IF v_id IS NULL THEN
+    SET v_pesan = CONCAT('Tiket ', IFNULL(p_notrans, ''), ' tidak ditemukan');
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
+  END IF;
+  IF NOT ((p_jenis = 'BARANG' AND v_kd IN ('PB', 'PJ', 'RB', 'RJ', 'PL', 'OS'))
+          OR (p_jenis = 'KAS' AND v_kd IN ('KM', 'KK', 'HU', 'PI', 'PH', 'PP', 'OH', 'OP'))
+          OR (p_jenis = 'POIN' AND v_kd = 'GP')) THEN
+    SET v_pesan = CONCAT('Transaksi ', p_notrans, ' (', v_kd, ') tidak diposting dengan ',
+                         ELT(FIELD(p_jenis, 'BARANG', 'KAS', 'POIN'), 'posttrans', 'postkas', 'postpoin'));
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
+  END IF;
+  WHILE NOT v_selesai DO
+    BEGIN
+      DECLARE EXIT HANDLER FOR 1213, 1205
+      BEGIN
+        ROLLBACK;
+        SET v_coba = v_coba + 1;
+        IF v_coba >= 3 THEN
+          RESIGNAL;
+        END IF;
+      END;
+      DECLARE EXIT HANDLER FOR SQLEXCEPTION
+      BEGIN
+        ROLLBACK;
+        RESIGNAL;
+      END;
+      SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
+      START TRANSACTION;
+      IF p_jenis = 'BARANG' THEN
+        CALL posting_barang(v_id);
+      ELSEIF p_jenis = 'KAS' THEN
+        CALL posting_kas(v_id);
+      ELSE
+        CALL posting_poin(v_id);
+      END IF;
+      COMMIT;
+      SET v_selesai = TRUE;
+    END;
+  END WHILE;
+END//
+
 DELIMITER ;

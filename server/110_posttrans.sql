@@ -458,49 +458,10 @@ BEGIN
          d.refidtrans = b.refidtrans, d.jumlahhpp = b.biayabarang;
 END//
 
--- Posts a goods ticket; a refusal rolls everything back. Postings that meet on the same items
--- are serialised by row locks; one that lost a deadlock is tried again.
+-- Posts a goods ticket.
 CREATE PROCEDURE posttrans(IN p_notrans VARCHAR(50))
 BEGIN
-  DECLARE v_id BIGINT;
-  DECLARE v_kd VARCHAR(5);
-  DECLARE v_coba INT DEFAULT 0;
-  DECLARE v_selesai BOOLEAN DEFAULT FALSE;
-  DECLARE v_pesan VARCHAR(300);
-  DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
-
-  SET v_id = tiket_id(p_notrans);
-  SELECT kdtrans INTO v_kd FROM temptrans WHERE id = v_id;
-  IF v_id IS NULL THEN
-    SET v_pesan = CONCAT('Tiket ', IFNULL(p_notrans, ''), ' tidak ditemukan');
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
-  END IF;
-  IF v_kd NOT IN ('PB', 'PJ', 'RB', 'RJ', 'PL', 'OS') THEN
-    SET v_pesan = CONCAT('Transaksi ', p_notrans, ' (', v_kd, ') tidak diposting sebagai transaksi barang');
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
-  END IF;
-  WHILE NOT v_selesai DO
-    BEGIN
-      DECLARE EXIT HANDLER FOR 1213, 1205
-      BEGIN
-        ROLLBACK;
-        SET v_coba = v_coba + 1;
-        IF v_coba >= 3 THEN
-          RESIGNAL;
-        END IF;
-      END;
-      DECLARE EXIT HANDLER FOR SQLEXCEPTION
-      BEGIN
-        ROLLBACK;
-        RESIGNAL;
-      END;
-      SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
-      START TRANSACTION;
-      CALL posting_barang(v_id);
-      COMMIT;
-      SET v_selesai = TRUE;
-    END;
-  END WHILE;
+  CALL posting_jalan(p_notrans, 'BARANG');
 END//
 
 DELIMITER ;

@@ -328,13 +328,18 @@ void TestPosting::settlementsReduceTheRemainders() {
   m_w->cashLine(over, 11, QStringLiteral("130.01"), 300001, QStringLiteral("refidtrans = %1").arg(receivable));
   const SqlResult refused = m_w->post(over);
   QVERIFY2(!refused.ok && refused.error.contains(QStringLiteral("melebihi sisanya")), qPrintable(refused.error));
-  // a payable settled in full, by its supplier
-  const QString ph = m_w->open(QStringLiteral("PH"));
-  m_w->header(ph, QStringLiteral("idkontak = 20, rek_kas = '120.01', tanggal = '2024-03-25'"));
-  m_w->cashLine(ph, 12, QStringLiteral("210.01"), 4250000, QStringLiteral("refidtrans = %1").arg(purchase));
-  POSTED(ph);
+  // a payable settled in full, by its supplier; the window renamed the voucher after its
+  // document number and posts it under the ticket it was given
+  const QString ticket = m_w->open(QStringLiteral("PH"));
+  m_w->header(ticket, QStringLiteral("idkontak = 20, rek_kas = '120.01', tanggal = '2024-03-25'"));
+  m_w->cashLine(ticket, 12, QStringLiteral("210.01"), 4250000, QStringLiteral("refidtrans = %1").arg(purchase));
+  m_w->header(ticket, QStringLiteral("nobukti = 'BKK-7', notrans = concat(kdpc, '.', kdtrans, '.', nobukti)"));
+  const SqlResult renamed = m_s->exec(QStringLiteral("call postkas('%1')").arg(ticket));
+  QVERIFY2(renamed.ok, qPrintable(renamed.error));
+  const QString ph = QStringLiteral("K01.PH.BKK-7");
   QCOMPARE(q(QStringLiteral("select saldo from transaksi where notrans = '%1'").arg(m_purchase)), QStringLiteral("0.00"));
   QCOMPARE(account(ph, QStringLiteral("210.01")), QStringLiteral("4250000.00/0.00"));
+  QCOMPARE(m_w->open(QStringLiteral("PH"), ph), ph); // the window still holds it under its new number
   // another contact's invoice is not this voucher's
   const QString wrong = m_w->open(QStringLiteral("PP"));
   m_w->header(wrong, QStringLiteral("idkontak = 40, rek_kas = '110.01'"));
