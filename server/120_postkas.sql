@@ -7,7 +7,7 @@ BEGIN
   DECLARE v_kd VARCHAR(5);
   DECLARE v_notrans VARCHAR(50);
   DECLARE v_tanggal, v_tempo, v_tgldibukukan, v_tempomin DATETIME;
-  DECLARE v_idkontak INT;
+  DECLARE v_idkontak, v_idpegawai INT;
   DECLARE v_kas, v_norek, v_rekk, v_lawan, v_rek, v_rekkredit VARCHAR(20);
   DECLARE v_ket VARCHAR(100);
   DECLARE v_uraian VARCHAR(255);
@@ -20,9 +20,11 @@ BEGIN
   DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
 
   SELECT kdtrans, notrans, IFNULL(tanggal, NOW()), tempo, tgldibukukan, idkontak,
+         -- the credit window keeps its admin's id in PEGAWAI
+         COALESCE(idpegawai, IF(pegawai REGEXP '^[0-9]+$', CAST(pegawai AS UNSIGNED), NULL)),
          NULLIF(TRIM(rek_kas), ''), NULLIF(TRIM(norek), ''), NULLIF(TRIM(rek_kredit), ''),
          COALESCE(kredit, nilaitotal, nilai, 0)
-    INTO v_kd, v_notrans, v_tanggal, v_tempo, v_tgldibukukan, v_idkontak, v_kas, v_norek, v_rekk, v_jumlah
+    INTO v_kd, v_notrans, v_tanggal, v_tempo, v_tgldibukukan, v_idkontak, v_idpegawai, v_kas, v_norek, v_rekk, v_jumlah
     FROM temptrans WHERE id = p_id FOR UPDATE;
   SELECT keterangan, rek, rekkredit INTO v_ket, v_rek, v_rekkredit FROM datakode WHERE kode = v_kd;
   CALL periode_cek(v_tanggal, v_notrans);
@@ -234,7 +236,7 @@ BEGIN
                   idpegawai, idpengirim, idlokasi, qty, nilai, biaya, diskon, nilaitotal, rek_kas, keterangan,
                   referensi, catatan, operator, termin, tgldibukukan)
   SELECT p_id, v_notrans, v_kd, h.kdpc, h.nobukti, h.tipe, v_tanggal, v_idkontak, h.nama_kontak,
-         h.alamat_kirim, h.idpegawai, h.idpengirim, h.idlokasi, NULL, v_jumlah, 0, 0, v_jumlah, v_kas,
+         h.alamat_kirim, IF(EXISTS (SELECT 1 FROM ktk WHERE id = v_idpegawai), v_idpegawai, NULL), h.idpengirim, h.idlokasi, NULL, v_jumlah, 0, 0, v_jumlah, v_kas,
          h.keterangan, h.referensi, h.catatan, h.operator, h.termin, v_tgldibukukan
     FROM temptrans h WHERE h.id = p_id
   ON DUPLICATE KEY UPDATE

@@ -284,8 +284,11 @@ void TestPosting::cashVouchersBookTheirLines() {
 
 void TestPosting::directPayableAndReceivable() {
   const QString hu = m_w->open(QStringLiteral("HU"));
-  m_w->header(hu, QStringLiteral("idkontak = 20, kredit = 1000000, norek = '120.01', rek_kredit = '210.02', tempo = '2024-06-30', tanggal = '2024-03-16'"));
+  // the credit window keeps its admin in PEGAWAI
+  m_w->header(hu, QStringLiteral("idkontak = 20, kredit = 1000000, norek = '120.01', rek_kredit = '210.02', tempo = '2024-06-30', tanggal = '2024-03-16', pegawai = '3'"));
+  QCOMPARE(q(QStringLiteral("select concat(pegawai, ' ', kontak) from temptrans where notrans = '%1'").arg(hu)), QStringLiteral("3 Toko Grosir Onderdil"));
   POSTED(hu);
+  QCOMPARE(q(QStringLiteral("select idpegawai from tr where notrans = '%1'").arg(hu)), QStringLiteral("3"));
   QCOMPARE(account(hu, QStringLiteral("120.01")), QStringLiteral("1000000.00/0.00"));
   QCOMPARE(account(hu, QStringLiteral("210.02")), QStringLiteral("0.00/1000000.00"));
   QCOMPARE(q(QStringLiteral("select concat(kredit, ' ', saldo, ' ', rek_kredit, ' ', rek_kas) from transaksi where notrans = '%1'").arg(hu)),
