@@ -162,6 +162,15 @@ void TestPosting::salesReturnDeductsFromTheInvoiceAndPaysBackTheRest() {
   QCOMPARE(account(ret, QStringLiteral("110.01")), QStringLiteral("0.00/50000.00"));
   // the salesperson loses the points of what came back: 3 of 5 plugs
   QCOMPARE(q(QStringLiteral("select poin from trdpoin where idtr = (select id from tr where notrans = '%1')").arg(ret)), QStringLiteral("-1200.00"));
+  // opened again and posted again, the return books the same
+  m_w->close(ret);
+  QCOMPARE(m_w->open(QStringLiteral("RJ"), ret), ret);
+  QCOMPARE(q(QStringLiteral("select group_concat(concat(potong_nota, refid) order by id) from tempdet where notrans = '%1'").arg(ret)),
+           QStringLiteral("1%1,0%2").arg(saleLine, oilLine));
+  POSTED(ret);
+  QCOMPARE(q(QStringLiteral("select concat(saldo, ' ', potongnota) from transaksi where notrans = '%1'").arg(m_sale)), QStringLiteral("139000.00 60000.00"));
+  QCOMPARE(q(QStringLiteral("select retur from trdmutasi where id = '%1'").arg(saleLine)), QStringLiteral("3.0000"));
+  QCOMPARE(stock(1, 1), QStringLiteral("98.0000"));
 
   // a return deducted from an invoice with less left: the rest is paid back in cash
   const QString ret2 = m_w->open(QStringLiteral("RJ"));
