@@ -1,0 +1,106 @@
+// The data module: creation, loading and closing.
+#include "dataservices/udm.h"
+
+#include "common/datasethelpers.h"
+#include "ui/guard.h"
+#include "ui/prompts.h"
+
+#include <QCloseEvent>
+
+namespace {
+TDM *g_dm = nullptr;
+}
+
+TDM *DM() { return g_dm; }
+
+TDM::TDM(QWidget *parent)
+    : QWidget(parent), server(this), uSQL(&server, QStringLiteral("uSQL"), QString(), this),
+      bantu(&server, QStringLiteral("bantu"), QString(), this), Timer1(this),
+      DOPERATOR(&server, QStringLiteral("DOPERATOR"),
+                QStringLiteral("Select * from operator where namauser=:OPR"), this),
+      DATALOGIN(&server, QStringLiteral("DATALOGIN"), QStringLiteral("select * from operator"), this),
+      HARGA(&server, QStringLiteral("HARGA"), QStringLiteral("Select * from harga"), this),
+      oprkey(&server, QStringLiteral("oprkey"),
+             QStringLiteral("select pk.*, cast(aes_decrypt(pk.kunci, unhex(sha2('qarvelt',512))) as char) pw "
+                            "from operator_key pk"),
+             this) {
+  setObjectName(QStringLiteral("DM"));
+  setWindowTitle(QStringLiteral("Menu Utama"));
+  server.setObjectName(QStringLiteral("server"));
+  Timer1.setObjectName(QStringLiteral("Timer1"));
+  g_dm = this;
+
+  // The built-in deployment values; start-up points host, port and database at the login's server.
+  db::ConnectionSettings s;
+  s.host = QStringLiteral("127.0.0.1");
+  s.port = 3052;
+  s.database = QStringLiteral("tokoria");
+  s.user = QStringLiteral("tokoria");
+  s.password = QStringLiteral("tokoria-client");
+  s.connectTimeoutSeconds = 360;
+  server.setSettings(s);
+  server.setErrorHook([this](const db::DbError &e) { return serverError(e); });
+  connectStatus();
+
+  uSQL.setPingBeforeExecute(true);
+  DATALOGIN.setUpdateTable(QStringLiteral("operator"));
+  DATALOGIN.setCachedUpdates(true);
+
+  installFieldFormatter();
+  setDatasetHelperMessages(&ui::showMessage);
+  ui::installDatasetErrorReporting();
+
+  Timer1.setInterval(1000);
+  connect(&Timer1, &QTimer::timeout, this, [this] {
+    if (server.connected())
+      Timer1.stop(); // it runs only while the connection is down
+  });
+  Timer1.start();
+
+  // Creation step.
+  TGLLAP = QDate::currentDate();
+}
+
+TDM::~TDM() {
+  if (g_dm == this)
+    g_dm = nullptr;
+}
+
+db::Dataset *TDM::dataset(const QString &name) const {
+  const auto children = findChildren<db::Dataset *>(name, Qt::FindDirectChildrenOnly);
+  return children.isEmpty() ? nullptr : children.first();
+}
+
+void TDM::load() {
+  for (db::Dataset *ds : m_openAtLoad)
+    ds->open();
+}
+
+bool TDM::closeQuery() {
+  QString error;
+  try {
+    server.connectUntilConnected();
+    db::Command clean(&server, QStringLiteral("hapustemp"),
+                      QStringLiteral("delete from temptrans where oleh = :kdpc"));
+    clean.setParam(QStringLiteral("kdpc"), EPC);
+    clean.execute();
+    server.disconnect();
+    return true;
+  } catch (const db::Abort &a) {
+    error = a.reason().isEmpty() ? QString::fromUtf8(a.what()) : a.reason();
+  } catch (const std::exception &e) {
+    error = QString::fromUtf8(e.what());
+  }
+  return ui::confirm(QStringLiteral("Kesalahan :") + u'\n' + error + QStringLiteral("\n\n") +
+                         QStringLiteral("Paksa Tutup?"),
+                     QString(), ui::Answer::No);
+}
+
+void TDM::closeEvent(QCloseEvent *event) {
+  bool close = false;
+  ui::guard([&] { close = closeQuery(); });
+  if (close)
+    event->accept();
+  else
+    event->ignore();
+}

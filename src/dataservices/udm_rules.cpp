@@ -1,0 +1,145 @@
+// The common event rules of the shared datasets, and the windows they open.
+#include "dataservices/udm.h"
+
+#include "ui/prompts.h"
+
+namespace {
+
+bool isContact(const db::Dataset &ds) {
+  const QString n = ds.name();
+  return n == QLatin1String("KONTAK") || n == QLatin1String("SUPPLIER") ||
+         n == QLatin1String("PEGAWAI") || n == QLatin1String("CUSTOMER");
+}
+
+void postAndApply(db::Dataset *ds) {
+  if (!ds)
+    return;
+  if (ds->isEditing())
+    ds->post();
+  if (ds->cachedUpdates())
+    ds->applyUpdates();
+}
+
+void closeIfThere(db::Dataset *ds) {
+  if (ds)
+    ds->close();
+}
+
+} // namespace
+
+void TDM::DATAbOpen(db::Dataset &) { server.connectUntilConnected(); }
+void TDM::DATAbinsert(db::Dataset &) { server.connectUntilConnected(); }
+void TDM::DATAbEdit(db::Dataset &) { server.connectUntilConnected(); }
+void TDM::DATAbpost(db::Dataset &) { server.connectUntilConnected(); }
+void TDM::DATAbRefresh(db::Dataset &) { server.connectUntilConnected(); }
+void TDM::DATAbpostEx(db::Dataset &) { server.connectUntilConnected(); }
+
+void TDM::DATAbdelete(db::Dataset &) {
+  server.connectUntilConnected();
+  if (!askDeleteCode())
+    throw db::Abort();
+}
+
+void TDM::DATAbdeleteEx(db::Dataset &ds) {
+  DATAbdelete(ds);
+  const db::Field *system = ds.findField(QStringLiteral("SYSTEM"));
+  if (system && system->value().isValid() && system->asInt() == 1) {
+    ui::showMessage(QStringLiteral(
+        "Data terlindungi oleh system, tidak diperkenankan mengoreksi atau menghapusnya"));
+    throw db::Abort();
+  }
+}
+
+void TDM::followContactLists(db::Dataset &contact) {
+  for (const char *name : {"kontakalamat", "kontakperson"})
+    if (db::Dataset *list = dataset(QString::fromLatin1(name))) {
+      list->close();
+      list->setParam(QStringLiteral("id"), contact.value(QStringLiteral("id")));
+      list->open();
+    }
+}
+
+void TDM::DATAbEditEx(db::Dataset &ds) {
+  server.connectUntilConnected();
+  if (ds.tag() == 0)
+    followContactLists(ds);
+}
+
+void TDM::DATAaEdit(db::Dataset &ds) {
+  if (ds.tag() != 0) {
+    ds.setTag(0);
+    return;
+  }
+  if (ds.name() == QLatin1String("BARANG"))
+    if (db::Dataset *units = dataset(QStringLiteral("barangsatuan"))) {
+      units->close();
+      units->setParam(QStringLiteral("idbarang"), ds.value(QStringLiteral("id")));
+      units->open();
+    }
+  const bool saved = m_editor && m_editor(ds);
+  if (saved) {
+    showStatus(ds.name() + QStringLiteral(" tersimpan"));
+    if (ds.isEditing())
+      ds.post();
+  } else if (ds.isEditing()) {
+    ds.cancel();
+  }
+}
+
+void TDM::DATAaPost(db::Dataset &ds) {
+  showStatus(QStringLiteral("cek apost"));
+  if (ds.cachedUpdates())
+    ds.applyUpdates();
+  // The server has carried the staging row over; the row is read back and the staging row goes.
+  auto removeStaging = [this, &ds](const QString &sql) {
+    db::Command staging(&server, QStringLiteral("staging"), sql);
+    staging.setParam(QStringLiteral("id"), ds.value(QStringLiteral("id")));
+    staging.execute();
+  };
+  if (isContact(ds) && ds.tag() == 0) {
+    postAndApply(dataset(QStringLiteral("kontakalamat")));
+    postAndApply(dataset(QStringLiteral("kontakperson")));
+    if (db::Dataset *all = dataset(QStringLiteral("KONTAK")); all && all->isActive())
+      all->refreshRecord();
+    removeStaging(QStringLiteral("delete from temp_kontak where id = :id"));
+  } else if (ds.name() == QLatin1String("BARANG") && ds.tag() == 0) {
+    postAndApply(dataset(QStringLiteral("barangsatuan")));
+    if (ds.canRefreshRecord())
+      ds.refreshRecord();
+    removeStaging(QStringLiteral("delete from temp_barang where id = :id"));
+  } else if (ds.canRefreshRecord()) {
+    ds.refreshRecord();
+  }
+}
+
+void TDM::DATAaCancel(db::Dataset &ds) {
+  if (isContact(ds)) {
+    closeIfThere(dataset(QStringLiteral("kontakperson")));
+    closeIfThere(dataset(QStringLiteral("kontakalamat")));
+  } else if (ds.name() == QLatin1String("BARANG")) {
+    closeIfThere(dataset(QStringLiteral("barangsatuan")));
+  }
+  ds.setTag(0);
+}
+
+void TDM::DATAaDelete(db::Dataset &ds) {
+  if (ds.cachedUpdates())
+    ds.applyUpdates();
+  server.commit();
+}
+
+void TDM::registerTransactionWindow(const QString &code, TransactionOpener opener) {
+  m_transactionWindows.insert(code.toUpper(), std::move(opener));
+}
+
+void TDM::openTransactionWindow(db::Dataset &ds, bool existing) {
+  const QString code = ds.name();
+  const QVariant number = existing ? ds.value(QStringLiteral("NOTRANS")) : QVariant();
+  ds.cancel(); // the list never keeps the row: the transaction window does the work
+  const auto opener = m_transactionWindows.value(code.toUpper());
+  if (opener)
+    opener(code, number);
+}
+
+void TDM::TRAfterInsert(db::Dataset &ds) { openTransactionWindow(ds, false); }
+void TDM::TRAfterEdit(db::Dataset &ds) { openTransactionWindow(ds, true); }

@@ -1,0 +1,256 @@
+#include "db/connection.h"
+
+#include "db/resultset.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <mysql.h>
+#include <thread>
+
+namespace db {
+
+DbError::DbError(int code, const QString &text, const QString &sqlState)
+    : m_code(code), m_text(text), m_sqlState(sqlState), m_utf8(text.toUtf8()) {}
+
+bool DbError::isConnectionLost() const {
+  return m_code == ServerGoneAway || m_code == LostConnection || m_code == LostConnectionExtended;
+}
+
+namespace {
+
+// Keeps the windows painting (and the timers ticking) while a loop waits.
+void waitPainting(int ms) {
+  if (!QCoreApplication::instance()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+} // namespace
+
+Connection::Connection(QObject *parent) : QObject(parent) {}
+
+Connection::~Connection() {
+  if (m_mysql)
+    mysql_close(m_mysql);
+}
+
+DbError Connection::lastError() const {
+  if (!m_mysql)
+    return DbError(DbError::ServerGoneAway, QStringLiteral("Server has gone away"));
+  return DbError(int(mysql_errno(m_mysql)), QString::fromUtf8(mysql_error(m_mysql)),
+                 QString::fromLatin1(mysql_sqlstate(m_mysql)));
+}
+
+quint64 Connection::threadId() const { return m_mysql ? mysql_thread_id(m_mysql) : 0; }
+
+void Connection::openSession() {
+  MYSQL *m = mysql_init(nullptr);
+  if (!m)
+    throw DbError(2008, QStringLiteral("MySQL client ran out of memory"));
+  const unsigned timeout = unsigned(m_settings.connectTimeoutSeconds);
+  mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+  if (m_settings.socket.isEmpty()) {
+    const unsigned tcp = MYSQL_PROTOCOL_TCP;
+    mysql_options(m, MYSQL_OPT_PROTOCOL, &tcp);
+  }
+  const QByteArray host = m_settings.host.toUtf8(), user = m_settings.user.toUtf8(),
+                   password = m_settings.password.toUtf8(),
+                   database = m_settings.database.toUtf8(),
+                   socket = m_settings.socket.toUtf8();
+  const unsigned long flags = CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS;
+  if (!mysql_real_connect(m, socket.isEmpty() ? host.constData() : nullptr, user.constData(),
+                          password.constData(),
+                          database.isEmpty() ? nullptr : database.constData(),
+                          unsigned(m_settings.port), socket.isEmpty() ? nullptr : socket.constData(),
+                          flags)) {
+    const DbError e(int(mysql_errno(m)), QString::fromUtf8(mysql_error(m)),
+                    QString::fromLatin1(mysql_sqlstate(m)));
+    mysql_close(m);
+    throw e;
+  }
+  // Statements built by quoting only double the single quotes: a backslash must not escape.
+  static const char mode[] = "SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')";
+  if (mysql_real_query(m, mode, sizeof mode - 1)) {
+    const DbError e(int(mysql_errno(m)), QString::fromUtf8(mysql_error(m)));
+    mysql_close(m);
+    throw e;
+  }
+  m_mysql = m;
+}
+
+void Connection::dropSession() {
+  if (m_mysql)
+    mysql_close(m_mysql);
+  m_mysql = nullptr;
+  m_inTransaction = false;
+}
+
+Connection::ErrorAction Connection::decide(const DbError &e) {
+  if (e.isConnectionLost()) {
+    const bool inTransaction = m_inTransaction;
+    dropSession();
+    connectionLost();
+    if (inTransaction)
+      return ErrorAction::Raise;
+  }
+  if (m_hookSuspended || !m_hook)
+    return ErrorAction::Raise;
+  const ErrorAction action = m_hook(e);
+  if (action == ErrorAction::Retry && !e.isConnectionLost())
+    return ErrorAction::Raise;
+  return action;
+}
+
+template <typename F> auto Connection::withErrorRule(F step) -> decltype(step()) {
+  for (;;) {
+    try {
+      return step();
+    } catch (const DbError &e) {
+      switch (decide(e)) {
+      case ErrorAction::Raise:
+        throw;
+      case ErrorAction::Abort:
+        throw Abort(e.text());
+      case ErrorAction::Retry:
+        connectUntilConnected();
+        break;
+      }
+    }
+  }
+}
+
+void Connection::connect() {
+  if (m_mysql)
+    return;
+  withErrorRule([this] {
+    if (m_mysql)
+      return;
+    beforeConnect();
+    openSession();
+    afterConnect();
+  });
+}
+
+void Connection::connectUntilConnected() {
+  int attempts = 0;
+  while (!m_mysql) {
+    beforeConnect();
+    try {
+      openSession();
+    } catch (const DbError &) {
+      if (m_retryMaxAttempts > 0 && ++attempts >= m_retryMaxAttempts)
+        throw;
+      waitPainting(m_retryIntervalMs);
+      continue;
+    }
+    afterConnect();
+  }
+}
+
+void Connection::setRetryPolicy(int intervalMs, int maxAttempts) {
+  m_retryIntervalMs = intervalMs;
+  m_retryMaxAttempts = maxAttempts;
+}
+
+void Connection::disconnect() {
+  if (!m_mysql)
+    return;
+  beforeDisconnect();
+  dropSession();
+  afterDisconnect();
+}
+
+void Connection::ping() {
+  withErrorRule([this] {
+    if (!m_mysql) {
+      beforeConnect();
+      openSession();
+      afterConnect();
+      return;
+    }
+    if (mysql_ping(m_mysql))
+      throw lastError();
+  });
+}
+
+StatementResult Connection::runOnce(const QByteArray &text) {
+  if (mysql_real_query(m_mysql, text.constData(), (unsigned long)text.size()))
+    throw lastError();
+  StatementResult r;
+  for (;;) {
+    if (MYSQL_RES *res = mysql_store_result(m_mysql)) {
+      if (!r.rows)
+        r.rows = std::make_shared<ResultSet>(res);
+      else
+        mysql_free_result(res);
+    } else if (mysql_field_count(m_mysql) != 0) {
+      throw lastError();
+    } else {
+      r.affectedRows = qint64(mysql_affected_rows(m_mysql));
+      if (const quint64 id = mysql_insert_id(m_mysql))
+        r.insertId = id;
+    }
+    const int status = mysql_next_result(m_mysql);
+    if (status == -1)
+      break;
+    if (status > 0)
+      throw lastError();
+  }
+  return r;
+}
+
+StatementResult Connection::executeBound(const QByteArray &statement) {
+  return withErrorRule([&] {
+    if (!m_mysql) {
+      beforeConnect();
+      openSession();
+      afterConnect();
+    }
+    return runOnce(statement);
+  });
+}
+
+StatementResult Connection::execute(const QString &statement, const Params &params) {
+  return executeBound(sql::bind(statement, params));
+}
+
+QVariant Connection::scalar(const QString &statement, const Params &params) {
+  const StatementResult r = execute(statement, params);
+  if (!r.rows || r.rows->rowCount() == 0 || r.rows->columnCount() == 0)
+    return QVariant();
+  return r.rows->value(r.rows->row(0), 0);
+}
+
+void Connection::startTransaction() {
+  execute(QStringLiteral("START TRANSACTION"));
+  m_inTransaction = true;
+}
+
+void Connection::commit() {
+  if (!m_inTransaction)
+    return;
+  execute(QStringLiteral("COMMIT"));
+  m_inTransaction = false;
+}
+
+void Connection::rollback() {
+  if (!m_inTransaction)
+    return;
+  m_inTransaction = false;
+  if (!m_mysql)
+    return; // the session is gone, and the server rolled back with it
+  try {
+    HookSuspension quiet(*this);
+    execute(QStringLiteral("ROLLBACK"));
+  } catch (const DbError &) {
+    // Called while another error unwinds; that error is the one to report.
+  }
+}
+
+} // namespace db

@@ -1,0 +1,1477 @@
+#include "db/dataset.h"
+
+#include "db/connection.h"
+#include "db/filterexpr.h"
+#include "db/resultset.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSaveFile>
+#include <charconv>
+#include <cmath>
+
+namespace db {
+
+namespace {
+
+// Values of a row the dataset owns: one that was edited, inserted, refreshed, or belongs to a
+// memory dataset. Rows as read stay the server's text.
+struct RowData {
+  enum Status : quint8 { Unmodified, Modified, Inserted, Deleted };
+  std::vector<QVariant> values;
+  std::unique_ptr<std::vector<QVariant>> original; // cached updates: the row as read
+  Status status = Unmodified;
+};
+
+struct Row {
+  ResultSet::RawRow raw = nullptr;
+  std::unique_ptr<RowData> own;
+};
+
+struct DisplayProps {
+  QString label, format;
+  bool visible = true, readOnly = false;
+};
+
+QString stateError(const QString &name) {
+  return QStringLiteral("Data %1 tidak dalam mode ubah atau tambah").arg(name);
+}
+
+} // namespace
+
+struct Dataset::Impl {
+  Connection *connection = nullptr;
+  QString sql;
+  Params params;
+  State state = State::Inactive;
+  bool readOnly = false;
+  int tag = 0;
+
+  std::shared_ptr<ResultSet> result;
+  std::vector<FieldDef> declared; // memory datasets
+  std::vector<std::unique_ptr<Field>> fields;
+  QHash<QString, int> fieldIndex; // lower-case name -> column
+  QHash<QString, DisplayProps> display;
+
+  std::vector<Row> rows;
+  bool viewActive = false;
+  std::vector<int> view; // shown row -> physical row, while viewActive
+  int current = -1;      // shown row
+
+  std::vector<QVariant> buffer, old; // the row being edited and its values before
+  bool modified = false;
+  int returnTo = -1; // the row that was current before a new row, for when it is cancelled
+
+  FilterPredicate predicate;
+  QString filterText;
+  filter::Predicate compiledFilter;
+  bool filtered = false;
+  bool filterCaseInsensitive = false;
+
+  QString updateTable;
+  QStringList keyFields;
+  QString statements[4];
+  RefreshOptions refreshOptions;
+  bool optimistic = false;
+
+  bool cached = false;
+  bool hidesDeleted = false; // cached deletes wait in the rows, hidden, until applied
+
+  QPointer<Dataset> master;
+  QList<QPair<QString, QString>> links;
+  std::vector<QPointer<Dataset>> details;
+
+  int count() const { return viewActive ? int(view.size()) : int(rows.size()); }
+  int physical(int shown) const { return viewActive ? view[size_t(shown)] : shown; }
+  int columns() const { return int(fields.size()); }
+
+  QVariant cell(int phys, int column) const {
+    const Row &r = rows[size_t(phys)];
+    if (r.own)
+      return r.own->values[size_t(column)];
+    return result->value(r.raw, column);
+  }
+  std::vector<QVariant> rowValues(int phys) const {
+    std::vector<QVariant> v(static_cast<size_t>(columns()));
+    for (int c = 0; c < columns(); ++c)
+      v[size_t(c)] = cell(phys, c);
+    return v;
+  }
+  RowData &own(int phys) {
+    Row &r = rows[size_t(phys)];
+    if (!r.own) {
+      auto data = std::make_unique<RowData>();
+      data->values = rowValues(phys);
+      r.own = std::move(data);
+    }
+    return *r.own;
+  }
+  int column(const QString &name) const { return fieldIndex.value(name.toLower(), -1); }
+};
+
+// --- construction and statement -----------------------------------------------------------------
+
+Dataset::Dataset(Connection *connection, const QString &name, const QString &sql, QObject *parent)
+    : QObject(parent), d(std::make_unique<Impl>()) {
+  setObjectName(name);
+  d->connection = connection;
+  setSql(sql);
+}
+
+Dataset::~Dataset() {
+  if (d->master)
+    std::erase_if(d->master->d->details, [this](const QPointer<Dataset> &p) { return p == this; });
+}
+
+Connection *Dataset::connection() const { return d->connection; }
+bool Dataset::isMemory() const { return d->connection == nullptr; }
+QString Dataset::sql() const { return d->sql; }
+
+void Dataset::setSql(const QString &text) {
+  if (isActive() && text != d->sql)
+    close(); // a new statement means new rows
+  d->sql = text;
+  Params next;
+  for (const QString &n : sql::parameterNames(text))
+    next.set(n, d->params.value(n));
+  d->params = next;
+}
+
+QStringList Dataset::paramNames() const {
+  QStringList names;
+  for (int i = 0; i < d->params.count(); ++i)
+    names << d->params.name(i);
+  return names;
+}
+
+int Dataset::paramCount() const { return d->params.count(); }
+
+QVariant Dataset::param(const QString &name) const {
+  const int i = d->params.indexOf(name);
+  if (i < 0)
+    throw DbError(0, QStringLiteral("%1: parameter '%2' tidak ada").arg(this->name(), name));
+  return d->params.value(i);
+}
+
+void Dataset::setParam(const QString &name, const QVariant &value) {
+  const int i = d->params.indexOf(name);
+  if (i < 0)
+    throw DbError(0, QStringLiteral("%1: parameter '%2' tidak ada").arg(this->name(), name));
+  d->params.setValue(i, value);
+}
+
+void Dataset::setParamAt(int index, const QVariant &value) {
+  if (index < 0 || index >= d->params.count())
+    throw DbError(0, QStringLiteral("%1: parameter ke-%2 tidak ada").arg(name()).arg(index));
+  d->params.setValue(index, value);
+}
+
+// --- state --------------------------------------------------------------------------------------
+
+bool Dataset::isActive() const { return d->state != State::Inactive; }
+Dataset::State Dataset::state() const { return d->state; }
+bool Dataset::isEditing() const { return d->state == State::Edit || d->state == State::Insert; }
+bool Dataset::isReadOnly() const { return d->readOnly; }
+void Dataset::setReadOnly(bool readOnly) { d->readOnly = readOnly; }
+int Dataset::tag() const { return d->tag; }
+void Dataset::setTag(int tag) { d->tag = tag; }
+
+void Dataset::requireActive() const {
+  if (!isActive())
+    throw DbError(0, QStringLiteral("Data %1 belum dibuka").arg(name()));
+}
+
+// --- fields -------------------------------------------------------------------------------------
+
+void Dataset::adoptDefs(const std::vector<FieldDef> &defs) {
+  for (const auto &f : d->fields)
+    d->display.insert(f->name().toLower(), {f->m_label, f->m_format, f->m_visible, f->m_readOnly});
+  d->fields.clear();
+  d->fieldIndex.clear();
+  for (size_t i = 0; i < defs.size(); ++i) {
+    std::unique_ptr<Field> f(new Field(this, int(i), defs[i]));
+    const QString key = defs[i].name.toLower();
+    const auto it = d->display.constFind(key);
+    if (it != d->display.constEnd()) {
+      f->m_label = it->label;
+      f->m_format = it->format;
+      f->m_visible = it->visible;
+      f->m_readOnly = it->readOnly;
+    }
+    if (!d->fieldIndex.contains(key))
+      d->fieldIndex.insert(key, int(i));
+    d->fields.push_back(std::move(f));
+  }
+}
+
+void Dataset::addField(const QString &name, FieldType type, int size, int scale) {
+  if (!isMemory() || isActive())
+    throw DbError(0, QStringLiteral("%1: kolom hanya dapat ditambah pada data memori yang tertutup").arg(this->name()));
+  FieldDef def;
+  def.name = name;
+  def.type = type;
+  def.size = size;
+  def.scale = scale;
+  d->declared.push_back(def);
+  d->rows.clear();
+  adoptDefs(d->declared);
+}
+
+void Dataset::clearFields() {
+  if (!isMemory() || isActive())
+    throw DbError(0, QStringLiteral("%1: kolom hanya dapat dihapus pada data memori yang tertutup").arg(name()));
+  d->declared.clear();
+  d->rows.clear();
+  adoptDefs(d->declared);
+}
+
+void Dataset::clearRows() {
+  if (!isMemory() || isEditing())
+    throw DbError(0, QStringLiteral("%1: baris tidak dapat dikosongkan").arg(name()));
+  Q_EMIT aboutToReset();
+  d->rows.clear();
+  rebuildView(-1);
+  d->current = -1;
+  Q_EMIT wasReset();
+}
+
+int Dataset::fieldCount() const { return d->columns(); }
+
+Field &Dataset::field(int index) const {
+  if (index < 0 || index >= d->columns())
+    throw DbError(0, QStringLiteral("%1: kolom ke-%2 tidak ada").arg(name()).arg(index));
+  return *d->fields[size_t(index)];
+}
+
+Field *Dataset::findField(const QString &name) const {
+  const int c = d->column(name);
+  return c < 0 ? nullptr : d->fields[size_t(c)].get();
+}
+
+Field &Dataset::field(const QString &fieldName) const {
+  if (Field *f = findField(fieldName))
+    return *f;
+  throw DbError(0, QStringLiteral("Kolom '%1' tidak ada di %2").arg(fieldName, name()));
+}
+
+QStringList Dataset::fieldNames() const {
+  QStringList names;
+  for (const auto &f : d->fields)
+    names << f->name();
+  return names;
+}
+
+QVariant Dataset::currentValue(int column) const {
+  if (isEditing())
+    return d->buffer[size_t(column)];
+  if (!isActive() || d->current < 0)
+    return QVariant();
+  return d->cell(d->physical(d->current), column);
+}
+
+QVariant Dataset::oldValue(int column) const {
+  if (isEditing())
+    return d->old[size_t(column)];
+  return currentValue(column);
+}
+
+void Dataset::setCurrentValue(int column, const QVariant &value) {
+  if (!isEditing())
+    throw DbError(0, stateError(name()));
+  Field &f = *d->fields[size_t(column)];
+  QVariant v = value;
+  if (v.isValid() && f.type() == FieldType::Decimal) {
+    // Money and quantities are written with the column's decimals and no more.
+    const double p = std::pow(10.0, f.def().scale);
+    v = std::round(v.toDouble() * p) / p;
+  }
+  d->buffer[size_t(column)] = v;
+  d->modified = true;
+  Q_EMIT rowChanged(d->current);
+  onFieldChange(*this, f);
+}
+
+QVariant Dataset::valueAt(int row, int column) const {
+  if (isEditing() && row == d->current)
+    return d->buffer[size_t(column)];
+  return d->cell(d->physical(row), column);
+}
+
+bool Dataset::isNullAt(int row, int column) const {
+  if (isEditing() && row == d->current)
+    return !d->buffer[size_t(column)].isValid();
+  const Row &r = d->rows[size_t(d->physical(row))];
+  return r.own ? !r.own->values[size_t(column)].isValid() : r.raw[column] == nullptr;
+}
+
+double Dataset::doubleAt(int row, int column) const {
+  if (!isEditing() || row != d->current) {
+    const Row &r = d->rows[size_t(d->physical(row))];
+    if (!r.own) {
+      const std::string_view s = d->result->text(r.raw, column);
+      double v = 0;
+      std::from_chars(s.data(), s.data() + s.size(), v);
+      return v;
+    }
+  }
+  return valueAt(row, column).toDouble();
+}
+
+QByteArray Dataset::utf8At(int row, int column) const {
+  if (!isEditing() || row != d->current) {
+    const Row &r = d->rows[size_t(d->physical(row))];
+    if (!r.own) {
+      const std::string_view s = d->result->text(r.raw, column);
+      return QByteArray::fromRawData(s.data(), qsizetype(s.size()));
+    }
+  }
+  return valueAt(row, column).toString().toUtf8();
+}
+
+// --- opening and closing ------------------------------------------------------------------------
+
+// Runs the statement and takes its rows as the server sent them (announcing the reset first).
+void Dataset::readRows() {
+  const StatementResult r = d->connection->execute(d->sql, d->params);
+  if (!r.rows)
+    throw DbError(0, QStringLiteral("%1: perintah tidak menghasilkan data").arg(name()));
+  Q_EMIT aboutToReset();
+  d->result = r.rows;
+  adoptDefs(d->result->fields());
+  d->rows.clear();
+  d->rows.resize(size_t(d->result->rowCount()));
+  for (int i = 0; i < d->result->rowCount(); ++i)
+    d->rows[size_t(i)].raw = d->result->row(i);
+}
+
+void Dataset::open() {
+  if (isActive())
+    return;
+  beforeOpen(*this);
+  if (!isMemory()) {
+    takeMasterValues();
+    readRows();
+  } else {
+    Q_EMIT aboutToReset();
+  }
+  d->hidesDeleted = false;
+  d->state = State::Browse;
+  rebuildView(-1); // a memory detail shows its master's rows from the start
+  d->current = d->count() > 0 ? 0 : -1;
+  Q_EMIT wasReset();
+  Q_EMIT stateChanged();
+  afterOpen(*this);
+  if (d->current >= 0)
+    afterScroll(*this);
+  notifyDetails();
+}
+
+void Dataset::close() {
+  if (!isActive())
+    return;
+  beforeClose(*this);
+  discardEdit();
+  Q_EMIT aboutToReset();
+  d->state = State::Inactive;
+  if (!isMemory()) {
+    d->rows.clear();
+    d->result.reset();
+  }
+  d->hidesDeleted = false;
+  d->viewActive = false;
+  d->view.clear();
+  d->current = -1;
+  Q_EMIT wasReset();
+  Q_EMIT stateChanged();
+  afterClose(*this);
+  notifyDetails();
+}
+
+void Dataset::refresh() {
+  requireActive();
+  checkBrowseMode();
+  if (updatesPending())
+    throw DbError(0, QStringLiteral("%1: simpan atau batalkan perubahan sebelum refresh").arg(name()));
+  beforeRefresh(*this);
+  // Stay on the same row: by its key where the dataset has one, else by position.
+  QList<int> keyColumns;
+  for (const QString &k : d->keyFields)
+    if (const int c = d->column(k); c >= 0)
+      keyColumns << c;
+  if (keyColumns.isEmpty())
+    for (const auto &f : d->fields)
+      if (f->def().primaryKey)
+        keyColumns << f->index();
+  QVariantList keyValues;
+  const int oldCurrent = d->current;
+  if (oldCurrent >= 0)
+    for (int c : keyColumns)
+      keyValues << currentValue(c);
+  if (!isMemory()) {
+    takeMasterValues();
+    readRows();
+  } else {
+    Q_EMIT aboutToReset();
+  }
+  rebuildView(-1);
+  int target = -1;
+  if (!keyValues.isEmpty())
+    target = matchRow(keyColumns, keyValues, {});
+  if (target < 0 && oldCurrent >= 0)
+    target = std::min(oldCurrent, d->count() - 1);
+  d->current = d->count() > 0 ? std::max(target, 0) : -1;
+  Q_EMIT wasReset();
+  afterRefresh(*this);
+  notifyDetails();
+}
+
+// --- moving -------------------------------------------------------------------------------------
+
+int Dataset::rowCount() const { return isActive() ? d->count() : 0; }
+int Dataset::currentRow() const { return isActive() ? d->current : -1; }
+bool Dataset::bof() const { return d->current <= 0; }
+bool Dataset::eof() const { return d->current < 0 || d->current >= d->count() - 1; }
+void Dataset::first() { moveTo(0); }
+void Dataset::last() { moveTo(rowCount() - 1); }
+void Dataset::next() { moveTo(d->current + 1); }
+void Dataset::prior() { moveTo(d->current - 1); }
+
+void Dataset::checkBrowseMode() {
+  if (!isEditing())
+    return;
+  if (d->modified)
+    post();
+  else
+    cancel();
+}
+
+void Dataset::moveTo(int row) {
+  requireActive();
+  const int before = d->count();
+  const int placeholder = d->state == State::Insert ? d->current : -1;
+  if (isEditing() && row != d->current)
+    checkBrowseMode();
+  if (placeholder >= 0 && d->count() < before && row > placeholder)
+    --row; // the unchanged new row went away
+  if (d->count() == 0)
+    return;
+  row = std::clamp(row, 0, d->count() - 1);
+  if (row == d->current)
+    return;
+  beforeScroll(*this);
+  d->current = row;
+  Q_EMIT currentRowChanged(row);
+  afterScroll(*this);
+  notifyDetails();
+}
+
+// --- editing ------------------------------------------------------------------------------------
+
+bool Dataset::isModified() const { return isEditing() && d->modified; }
+
+void Dataset::beginNewRow(bool atEnd) {
+  requireActive();
+  if (d->readOnly)
+    throw DbError(0, QStringLiteral("Data %1 hanya untuk dibaca").arg(name()));
+  checkBrowseMode();
+  beforeInsert(*this);
+  beforeScroll(*this);
+  const int shown = atEnd || d->current < 0 ? d->count() : d->current;
+  const int phys = shown < d->count() ? d->physical(shown) : int(d->rows.size());
+  Q_EMIT rowAboutToBeInserted(shown);
+  Row row;
+  row.own = std::make_unique<RowData>();
+  row.own->values.resize(size_t(d->columns()));
+  row.own->status = RowData::Inserted;
+  d->rows.insert(d->rows.begin() + phys, std::move(row));
+  if (d->viewActive) {
+    for (int &p : d->view)
+      if (p >= phys)
+        ++p;
+    d->view.insert(d->view.begin() + shown, phys);
+  }
+  d->returnTo = d->current;
+  d->current = shown;
+  d->buffer.assign(size_t(d->columns()), QVariant());
+  d->old = d->buffer;
+  d->state = State::Insert;
+  d->modified = false;
+  Q_EMIT rowInserted(shown);
+  Q_EMIT currentRowChanged(shown);
+  Q_EMIT stateChanged();
+  try {
+    // A detail's new row belongs to the master's current row.
+    if (d->master && d->master->isActive())
+      for (const auto &[mine, theirs] : d->links)
+        if (const int c = d->column(mine); c >= 0)
+          if (const Field *mf = d->master->findField(theirs))
+            d->buffer[size_t(c)] = mf->value();
+    onNewRecord(*this);
+  } catch (...) {
+    discardEdit();
+    throw;
+  }
+  afterInsert(*this);
+  afterScroll(*this);
+}
+
+void Dataset::append() { beginNewRow(true); }
+void Dataset::insert() { beginNewRow(false); }
+
+void Dataset::edit() {
+  requireActive();
+  if (isEditing())
+    return;
+  if (d->count() == 0) {
+    insert();
+    return;
+  }
+  if (d->readOnly)
+    throw DbError(0, QStringLiteral("Data %1 hanya untuk dibaca").arg(name()));
+  beforeEdit(*this);
+  if ((d->refreshOptions & RefreshBeforeEdit) && !isMemory())
+    refreshRecord();
+  d->buffer = d->rowValues(d->physical(d->current));
+  d->old = d->buffer;
+  d->state = State::Edit;
+  d->modified = false;
+  Q_EMIT stateChanged();
+  afterEdit(*this);
+}
+
+// Leaves Edit or Insert without writing and without events (close, a failed new row).
+void Dataset::discardEdit() {
+  if (d->state == State::Insert) {
+    const int shown = d->current;
+    const int phys = d->physical(shown);
+    Q_EMIT rowAboutToBeRemoved(shown);
+    d->rows.erase(d->rows.begin() + phys);
+    if (d->viewActive) {
+      d->view.erase(d->view.begin() + shown);
+      for (int &p : d->view)
+        if (p > phys)
+          --p;
+    }
+    d->current = std::min(d->returnTo >= 0 ? d->returnTo : shown, d->count() - 1);
+    Q_EMIT rowRemoved(shown);
+  }
+  if (isEditing()) {
+    d->state = State::Browse;
+    d->buffer.clear();
+    d->old.clear();
+    d->modified = false;
+    Q_EMIT stateChanged();
+    Q_EMIT currentRowChanged(d->current);
+  }
+}
+
+void Dataset::cancel() {
+  if (!isEditing())
+    return;
+  beforeCancel(*this);
+  const bool wasInsert = d->state == State::Insert;
+  const int row = d->current;
+  discardEdit();
+  if (!wasInsert)
+    Q_EMIT rowChanged(row);
+  afterCancel(*this);
+  notifyDetails();
+}
+
+void Dataset::post() {
+  if (!isEditing())
+    return;
+  beforePost(*this);
+  const bool inserting = d->state == State::Insert;
+  const int phys = d->physical(d->current);
+  try {
+    if (isMemory()) {
+      RowData &r = d->own(phys);
+      r.values = d->buffer;
+      r.status = RowData::Unmodified;
+    } else if (d->cached) {
+      // Recorded only; applyUpdates writes it. A new row stays Inserted however often it is
+      // edited, a read row remembers its values as read.
+      RowData &r = d->own(phys);
+      if (r.status == RowData::Unmodified) {
+        r.original = std::make_unique<std::vector<QVariant>>(d->old);
+        r.status = RowData::Modified;
+      }
+      r.values = d->buffer;
+    } else {
+      std::vector<QVariant> values = d->buffer;
+      writeRow(inserting ? Statement::Insert : Statement::Update, values, d->old);
+      RowData &r = d->own(phys);
+      r.values = std::move(values);
+      r.status = RowData::Unmodified;
+    }
+  } catch (const DbError &e) {
+    onPostError(*this, e);
+    throw;
+  }
+  const int row = d->current;
+  d->state = State::Browse;
+  d->buffer.clear();
+  d->old.clear();
+  d->modified = false;
+  Q_EMIT rowChanged(row);
+  Q_EMIT stateChanged();
+  // Written; a failing read-back below leaves the row saved, never in edit.
+  if (!d->cached && !isMemory()) {
+    const RefreshOptions wanted = inserting ? RefreshAfterInsert : RefreshAfterUpdate;
+    if (d->refreshOptions & wanted)
+      refreshRecord();
+  }
+  afterPost(*this);
+  notifyDetails();
+}
+
+void Dataset::remove() {
+  requireActive();
+  if (d->state == State::Insert) {
+    cancel();
+    return;
+  }
+  if (d->count() == 0 || d->current < 0)
+    throw DbError(0, QStringLiteral("Data %1 kosong").arg(name()));
+  if (d->readOnly)
+    throw DbError(0, QStringLiteral("Data %1 hanya untuk dibaca").arg(name()));
+  discardEdit();
+  beforeDelete(*this);
+  beforeScroll(*this);
+  const int shown = d->current;
+  const int phys = d->physical(shown);
+  if (!isMemory()) {
+    if (d->cached) {
+      RowData &r = d->own(phys);
+      if (r.status != RowData::Inserted) {
+        // Kept hidden until applied, with its values as read.
+        if (r.status == RowData::Unmodified)
+          r.original = std::make_unique<std::vector<QVariant>>(r.values);
+        r.status = RowData::Deleted;
+        Q_EMIT rowAboutToBeRemoved(shown);
+        d->hidesDeleted = true;
+        rebuildView(-1);
+        d->current = std::min(shown, d->count() - 1);
+        Q_EMIT rowRemoved(shown);
+        Q_EMIT currentRowChanged(d->current);
+        afterDelete(*this);
+        afterScroll(*this);
+        notifyDetails();
+        return;
+      }
+    } else {
+      std::vector<QVariant> values = d->rowValues(phys);
+      writeRow(Statement::Delete, values, values);
+    }
+  }
+  Q_EMIT rowAboutToBeRemoved(shown);
+  d->rows.erase(d->rows.begin() + phys);
+  if (d->viewActive) {
+    d->view.erase(d->view.begin() + shown);
+    for (int &p : d->view)
+      if (p > phys)
+        --p;
+  }
+  d->current = std::min(shown, d->count() - 1);
+  Q_EMIT rowRemoved(shown);
+  Q_EMIT currentRowChanged(d->current);
+  afterDelete(*this);
+  afterScroll(*this);
+  notifyDetails();
+}
+
+// --- writing ------------------------------------------------------------------------------------
+
+void Dataset::setUpdateTable(const QString &table, const QStringList &keyFields) {
+  d->updateTable = table;
+  d->keyFields = keyFields;
+}
+QString Dataset::updateTable() const { return d->updateTable; }
+void Dataset::setStatement(Statement kind, const QString &text) { d->statements[int(kind)] = text; }
+QString Dataset::statement(Statement kind) const { return d->statements[int(kind)]; }
+void Dataset::setRefreshOptions(RefreshOptions options) { d->refreshOptions = options; }
+Dataset::RefreshOptions Dataset::refreshOptions() const { return d->refreshOptions; }
+void Dataset::setOptimisticLocking(bool on) { d->optimistic = on; }
+
+QVariant Dataset::bindValue(const QString &name, const std::vector<QVariant> &now,
+                            const std::vector<QVariant> &old) const {
+  if (const int c = d->column(name); c >= 0)
+    return now[size_t(c)];
+  if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive))
+    if (const int c = d->column(name.mid(4)); c >= 0)
+      return old[size_t(c)];
+  const int p = d->params.indexOf(name);
+  if (p >= 0)
+    return d->params.value(p);
+  throw DbError(0, QStringLiteral("%1: parameter '%2' tidak dikenal").arg(this->name(), name));
+}
+
+namespace {
+
+QString ident(const QString &name) {
+  QString n = name;
+  n.replace(u'`', QLatin1String("``"));
+  return u'`' + n + u'`';
+}
+
+bool sameValue(const QVariant &a, const QVariant &b) {
+  if (a.isValid() != b.isValid())
+    return false;
+  return !a.isValid() || a == b;
+}
+
+} // namespace
+
+// Writes one row with the statement of `kind` (explicit, else generated). `now` receives what the
+// server assigned (an auto-increment key).
+void Dataset::writeRow(Statement kind, std::vector<QVariant> &now, const std::vector<QVariant> &old) {
+  const QString explicitText = d->statements[int(kind)];
+  if (!explicitText.isEmpty()) {
+    const StatementResult r = d->connection->executeBound(sql::bind(
+        explicitText, [&](const QString &n) { return bindValue(n, now, old); }));
+    if (kind == Statement::Insert && r.insertId)
+      for (const auto &f : d->fields)
+        if (f->def().autoIncrement && !now[size_t(f->index())].isValid())
+          now[size_t(f->index())] = qlonglong(r.insertId);
+    return;
+  }
+  if (d->updateTable.isEmpty())
+    throw DbError(0, QStringLiteral("Data %1 tidak dapat disimpan: tidak ada tabel tujuan").arg(name()));
+
+  // Columns of the update table, and its key.
+  QList<int> cols, keys;
+  for (const auto &f : d->fields)
+    if (f->def().table.compare(d->updateTable, Qt::CaseInsensitive) == 0 && !f->def().column.isEmpty())
+      cols << f->index();
+  if (cols.isEmpty())
+    throw DbError(0, QStringLiteral("Data %1: tidak ada kolom dari tabel %2").arg(name(), d->updateTable));
+  for (const QString &k : d->keyFields) {
+    const int c = d->column(k);
+    if (c < 0)
+      throw DbError(0, QStringLiteral("Data %1: kolom kunci '%2' tidak ada").arg(name(), k));
+    keys << c;
+  }
+  if (keys.isEmpty())
+    for (int c : cols)
+      if (d->fields[size_t(c)]->def().primaryKey)
+        keys << c;
+  if (keys.isEmpty())
+    if (const int c = d->column(QStringLiteral("id")); c >= 0)
+      keys << c;
+  if (keys.isEmpty() && kind != Statement::Insert)
+    throw DbError(0, QStringLiteral("Data %1: tidak ada kolom kunci").arg(name()));
+
+  auto colName = [&](int c) { return ident(d->fields[size_t(c)]->def().column); };
+  auto where = [&](const std::vector<QVariant> &values) {
+    QStringList parts;
+    for (int c : keys)
+      parts << colName(c) + QStringLiteral(" <=> ") + sql::literal(values[size_t(c)]);
+    return parts.join(QStringLiteral(" AND "));
+  };
+  const QString table = ident(d->updateTable);
+
+  switch (kind) {
+  case Statement::Insert: {
+    QStringList names, values;
+    for (int c : cols)
+      if (now[size_t(c)].isValid()) {
+        names << colName(c);
+        values << sql::literal(now[size_t(c)]);
+      }
+    const StatementResult r = d->connection->executeBound(
+        (QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(u',') +
+         QStringLiteral(") VALUES (") + values.join(u',') + u')')
+            .toUtf8());
+    if (r.insertId)
+      for (int c : cols)
+        if (d->fields[size_t(c)]->def().autoIncrement && !now[size_t(c)].isValid())
+          now[size_t(c)] = qlonglong(r.insertId);
+    return;
+  }
+  case Statement::Update: {
+    QStringList sets, checks;
+    for (int c : cols)
+      if (!sameValue(now[size_t(c)], old[size_t(c)])) {
+        sets << colName(c) + QStringLiteral(" = ") + sql::literal(now[size_t(c)]);
+        if (d->optimistic)
+          checks << colName(c) + QStringLiteral(" <=> ") + sql::literal(old[size_t(c)]);
+      }
+    if (sets.isEmpty())
+      return;
+    QString w = where(old);
+    if (!checks.isEmpty())
+      w += QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "));
+    const StatementResult r = d->connection->executeBound(
+        (QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(u',') +
+         QStringLiteral(" WHERE ") + w)
+            .toUtf8());
+    if (r.affectedRows == 0)
+      throw DbError(0, QStringLiteral("Data %1 sudah diubah atau dihapus di komputer lain; "
+                                      "refresh lalu ulangi")
+                           .arg(name()));
+    return;
+  }
+  case Statement::Delete:
+    d->connection->executeBound(
+        (QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + where(old)).toUtf8());
+    return;
+  case Statement::Refresh:
+    break;
+  }
+}
+
+// Reads `values` (a row of this dataset) again through the refresh statement.
+void Dataset::readBack(std::vector<QVariant> &values) {
+  QByteArray text;
+  const QString explicitText = d->statements[int(Statement::Refresh)];
+  if (!explicitText.isEmpty()) {
+    text = sql::bind(explicitText, [&](const QString &n) { return bindValue(n, values, values); });
+  } else if (!d->updateTable.isEmpty()) {
+    QStringList cols, parts;
+    QList<int> keys;
+    for (const QString &k : d->keyFields)
+      if (const int c = d->column(k); c >= 0)
+        keys << c;
+    for (const auto &f : d->fields)
+      if (f->def().table.compare(d->updateTable, Qt::CaseInsensitive) == 0 && !f->def().column.isEmpty()) {
+        cols << ident(f->def().column) + QStringLiteral(" AS ") + ident(f->name());
+        if (d->keyFields.isEmpty() && f->def().primaryKey)
+          keys << f->index();
+      }
+    if (keys.isEmpty())
+      if (const int c = d->column(QStringLiteral("id")); c >= 0)
+        keys << c;
+    if (cols.isEmpty() || keys.isEmpty())
+      throw DbError(0, QStringLiteral("Data %1: baris tidak dapat dibaca ulang").arg(name()));
+    for (int c : keys)
+      parts << ident(d->fields[size_t(c)]->def().column) + QStringLiteral(" <=> ") +
+                   sql::literal(values[size_t(c)]);
+    text = (QStringLiteral("SELECT ") + cols.join(u',') + QStringLiteral(" FROM ") +
+            ident(d->updateTable) + QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")))
+               .toUtf8();
+  } else {
+    throw DbError(0, QStringLiteral("Data %1: tidak ada perintah baca ulang").arg(name()));
+  }
+  const StatementResult r = d->connection->executeBound(text);
+  if (!r.rows || r.rows->rowCount() == 0)
+    throw DbError(0, QStringLiteral("Data %1: baris tidak ditemukan lagi di server").arg(name()));
+  const ResultSet &rs = *r.rows;
+  for (int c = 0; c < rs.columnCount(); ++c)
+    if (const int mine = d->column(rs.fields()[size_t(c)].name); mine >= 0)
+      values[size_t(mine)] = rs.value(rs.row(0), c);
+}
+
+bool Dataset::canRefreshRecord() const {
+  return !isMemory() &&
+         (!d->statements[int(Statement::Refresh)].isEmpty() || !d->updateTable.isEmpty());
+}
+
+void Dataset::refreshRecord() {
+  requireActive();
+  if (d->current < 0 || isMemory())
+    return;
+  const int phys = d->physical(d->current);
+  std::vector<QVariant> values = d->rowValues(phys);
+  readBack(values);
+  RowData &r = d->own(phys);
+  r.values = std::move(values);
+  Q_EMIT rowChanged(d->current);
+}
+
+// --- cached updates -----------------------------------------------------------------------------
+
+void Dataset::setCachedUpdates(bool on) {
+  if (isActive())
+    throw DbError(0, QStringLiteral("%1: cached updates hanya diubah selagi data tertutup").arg(name()));
+  d->cached = on;
+}
+bool Dataset::cachedUpdates() const { return d->cached; }
+
+bool Dataset::updatesPending() const {
+  if (!d->cached || !isActive())
+    return false;
+  for (const Row &r : d->rows)
+    if (r.own && r.own->status != RowData::Unmodified)
+      return true;
+  return false;
+}
+
+void Dataset::applyUpdates() {
+  if (!d->cached || !isActive() || isMemory())
+    return;
+  checkBrowseMode();
+  if (!updatesPending())
+    return;
+  Connection &c = *d->connection;
+  const bool own = !c.inTransaction();
+  // What the server assigned or returned, kept aside until everything is committed.
+  std::vector<std::pair<int, std::vector<QVariant>>> written;
+  try {
+    if (own)
+      c.startTransaction();
+    for (const Row &r : d->rows)
+      if (r.own && r.own->status == RowData::Deleted) {
+        std::vector<QVariant> v = *r.own->original;
+        writeRow(Statement::Delete, v, *r.own->original);
+      }
+    for (size_t i = 0; i < d->rows.size(); ++i) {
+      const Row &r = d->rows[i];
+      if (!r.own || r.own->status == RowData::Unmodified || r.own->status == RowData::Deleted)
+        continue;
+      std::vector<QVariant> v = r.own->values;
+      const bool inserted = r.own->status == RowData::Inserted;
+      writeRow(inserted ? Statement::Insert : Statement::Update, v,
+               inserted ? v : *r.own->original);
+      if (d->refreshOptions & (inserted ? RefreshAfterInsert : RefreshAfterUpdate))
+        readBack(v);
+      written.emplace_back(int(i), std::move(v));
+    }
+    if (own)
+      c.commit();
+  } catch (...) {
+    if (own)
+      c.rollback();
+    throw;
+  }
+  for (auto &[phys, values] : written) {
+    RowData &r = *d->rows[size_t(phys)].own;
+    r.values = std::move(values);
+    r.original.reset();
+    r.status = RowData::Unmodified;
+  }
+  const int currentPhys = d->current >= 0 ? d->physical(d->current) : -1;
+  Q_EMIT aboutToReset();
+  int kept = -1, n = 0;
+  std::vector<Row> rest;
+  for (size_t i = 0; i < d->rows.size(); ++i) {
+    Row &r = d->rows[i];
+    if (r.own && r.own->status == RowData::Deleted)
+      continue;
+    if (int(i) == currentPhys)
+      kept = n;
+    rest.push_back(std::move(r));
+    ++n;
+  }
+  d->rows = std::move(rest);
+  d->hidesDeleted = false;
+  rebuildView(-1);
+  d->current = d->count() == 0 ? -1 : std::clamp(kept, 0, d->count() - 1);
+  if (d->viewActive && kept >= 0)
+    for (int shown = 0; shown < d->count(); ++shown)
+      if (d->view[size_t(shown)] == kept)
+        d->current = shown;
+  Q_EMIT wasReset();
+}
+
+void Dataset::cancelUpdates() {
+  if (!d->cached || !isActive())
+    return;
+  discardEdit();
+  Q_EMIT aboutToReset();
+  std::vector<Row> kept;
+  for (Row &r : d->rows) {
+    if (r.own && r.own->status == RowData::Inserted)
+      continue;
+    if (r.own && (r.own->status == RowData::Modified || r.own->status == RowData::Deleted)) {
+      r.own->values = *r.own->original;
+      r.own->original.reset();
+      r.own->status = RowData::Unmodified;
+    }
+    kept.push_back(std::move(r));
+  }
+  d->rows = std::move(kept);
+  d->hidesDeleted = false;
+  rebuildView(-1);
+  d->current = d->count() > 0 ? std::clamp(d->current, 0, d->count() - 1) : -1;
+  Q_EMIT wasReset();
+  notifyDetails();
+}
+
+// --- finding and filtering ----------------------------------------------------------------------
+
+int Dataset::matchRow(const QList<int> &columns, const QVariantList &values,
+                      LocateOptions options) const {
+  const Qt::CaseSensitivity cs =
+      options & CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  for (int row = 0; row < d->count(); ++row) {
+    bool all = true;
+    for (int i = 0; i < columns.size() && all; ++i) {
+      const QVariant cell = valueAt(row, columns[i]);
+      const QVariant &want = values.value(i);
+      if (!want.isValid() || !cell.isValid()) {
+        all = want.isValid() == cell.isValid();
+      } else if (isNumeric(d->fields[size_t(columns[i])]->type())) {
+        bool ok = false;
+        const double w = want.toDouble(&ok);
+        all = ok && cell.toDouble() == w;
+      } else {
+        const QString text = cell.toString(), w = want.toString();
+        all = options & PartialKey ? text.startsWith(w, cs) : text.compare(w, cs) == 0;
+      }
+    }
+    if (all)
+      return row;
+  }
+  return -1;
+}
+
+static QList<int> columnsOf(const Dataset &ds, const QString &names) {
+  QList<int> cols;
+  for (const QString &n : names.split(u';', Qt::SkipEmptyParts))
+    cols << ds.field(n.trimmed()).index();
+  return cols;
+}
+
+bool Dataset::locate(const QString &fieldNames, const QVariantList &values, LocateOptions options) {
+  requireActive();
+  checkBrowseMode();
+  const int row = matchRow(columnsOf(*this, fieldNames), values, options);
+  if (row < 0)
+    return false;
+  moveTo(row);
+  return true;
+}
+
+QVariant Dataset::lookup(const QString &fieldNames, const QVariantList &values,
+                         const QString &resultField) const {
+  if (!isActive())
+    return QVariant();
+  const int row = matchRow(columnsOf(*this, fieldNames), values, {});
+  return row < 0 ? QVariant() : valueAt(row, field(resultField).index());
+}
+
+void Dataset::setFilter(FilterPredicate predicate) {
+  d->predicate = std::move(predicate);
+  if (d->filtered && isActive()) {
+    checkBrowseMode();
+    Q_EMIT aboutToReset();
+    rebuildView(-1);
+    d->current = d->count() > 0 ? 0 : -1;
+    Q_EMIT wasReset();
+    notifyDetails();
+  }
+}
+
+void Dataset::setFilterText(const QString &text) {
+  d->filterText = text;
+  d->compiledFilter = nullptr;
+  setFilter(d->predicate); // rebuilds the rows shown with the new text
+}
+
+QString Dataset::filterText() const { return d->filterText; }
+bool Dataset::isFiltered() const { return d->filtered; }
+
+void Dataset::setFilterCaseInsensitive(bool on) {
+  d->filterCaseInsensitive = on;
+  d->compiledFilter = nullptr;
+}
+
+void Dataset::setFiltered(bool on) {
+  if (on == d->filtered)
+    return;
+  if (isActive())
+    checkBrowseMode();
+  d->filtered = on;
+  if (isActive()) {
+    Q_EMIT aboutToReset();
+    rebuildView(-1);
+    d->current = d->count() > 0 ? 0 : -1;
+    Q_EMIT wasReset();
+    notifyDetails();
+  }
+}
+
+// Which physical rows show: the filter (while on) and, for a memory detail, the master's row.
+void Dataset::rebuildView(int) {
+  const bool byFilter = d->filtered && (d->predicate || !d->filterText.trimmed().isEmpty());
+  QList<QPair<int, QVariant>> masterValues;
+  const bool byMaster = isMemory() && d->master;
+  if (byMaster && d->master->isActive() && d->master->currentRow() >= 0)
+    for (const auto &[mine, theirs] : d->links)
+      masterValues << qMakePair(field(mine).index(), d->master->field(theirs).value());
+  if (!byFilter && !byMaster && !d->hidesDeleted) {
+    d->viewActive = false;
+    d->view.clear();
+    return;
+  }
+  if (byFilter && !d->filterText.trimmed().isEmpty() && !d->compiledFilter)
+    d->compiledFilter = filter::compile(
+        d->filterText, [this](const QString &n) { return d->column(n); }, d->filterCaseInsensitive);
+  d->viewActive = false; // read physical rows below
+  std::vector<int> view;
+  const bool masterEmpty = byMaster && masterValues.isEmpty();
+  for (int phys = 0; phys < int(d->rows.size()) && !masterEmpty; ++phys) {
+    const Row &row = d->rows[size_t(phys)];
+    if (row.own && row.own->status == RowData::Deleted)
+      continue;
+    bool pass = true;
+    for (const auto &[col, v] : masterValues) {
+      const QVariant c = d->cell(phys, col);
+      pass = v.isValid() && c.isValid() && (c == v || c.toString() == v.toString());
+      if (!pass)
+        break;
+    }
+    if (pass && byFilter && d->compiledFilter)
+      pass = d->compiledFilter([&](int col) { return d->cell(phys, col); });
+    if (pass && byFilter && d->predicate) {
+      // The predicate reads shown rows: show this one alone while it is asked.
+      d->viewActive = true;
+      d->view.assign(1, phys);
+      pass = d->predicate(*this, 0);
+      d->viewActive = false;
+    }
+    if (pass)
+      view.push_back(phys);
+  }
+  d->view = std::move(view);
+  d->viewActive = true;
+}
+
+// --- master and detail --------------------------------------------------------------------------
+
+void Dataset::setMaster(Dataset *master, const QList<QPair<QString, QString>> &links) {
+  if (d->master)
+    std::erase_if(d->master->d->details, [this](const QPointer<Dataset> &p) { return p == this; });
+  d->master = master;
+  d->links = links;
+  if (!master)
+    return;
+  if (d->links.isEmpty() && !isMemory())
+    for (int i = 0; i < d->params.count(); ++i)
+      d->links << qMakePair(d->params.name(i), d->params.name(i));
+  master->d->details.push_back(this);
+  if (isActive())
+    followMaster();
+}
+
+Dataset *Dataset::master() const { return d->master; }
+
+void Dataset::notifyDetails() {
+  const auto details = d->details;
+  for (const QPointer<Dataset> &detail : details)
+    if (detail)
+      detail->followMaster();
+}
+
+// Copies the master's current values into the linked parameters; true when one changed.
+bool Dataset::takeMasterValues() {
+  if (!d->master || isMemory())
+    return false;
+  Dataset &m = *d->master;
+  bool changed = false;
+  for (const auto &[mine, theirs] : d->links) {
+    const int p = d->params.indexOf(mine);
+    const Field *f = m.findField(theirs);
+    if (p < 0 || !f)
+      continue;
+    const QVariant v = m.isActive() ? f->value() : QVariant();
+    if (!sameValue(d->params.value(p), v)) {
+      d->params.setValue(p, v);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+// Takes the master's current values: a statement's parameters (running it again when they
+// changed), or a memory dataset's rows shown.
+void Dataset::followMaster() {
+  if (!d->master)
+    return;
+  Dataset &m = *d->master;
+  if (isMemory()) {
+    if (!isActive())
+      return;
+    checkBrowseMode();
+    Q_EMIT aboutToReset();
+    rebuildView(-1);
+    d->current = d->count() > 0 ? 0 : -1;
+    Q_EMIT wasReset();
+    notifyDetails();
+    return;
+  }
+  const bool changed = takeMasterValues();
+  if (isActive() && (changed || !m.isActive())) {
+    if (!m.isActive()) {
+      close();
+    } else {
+      close();
+      open();
+    }
+  }
+}
+
+} // namespace db
+
+// --- memory datasets: saving and loading --------------------------------------------------------
+
+namespace db {
+namespace {
+
+constexpr quint32 SaveMagic = 0x544B4453; // "TKDS"
+constexpr quint16 SaveVersion = 1;
+
+const char *const TypeNames[] = {"String", "Memo",     "SmallInt", "Integer", "LargeInt",
+                                 "Boolean", "Float",   "Currency", "Decimal", "Date",
+                                 "DateTime", "Time",   "Blob"};
+
+QString typeName(FieldType t) { return QString::fromLatin1(TypeNames[int(t)]); }
+
+FieldType typeFromName(const QString &name) {
+  for (int i = 0; i < int(std::size(TypeNames)); ++i)
+    if (name.compare(QLatin1String(TypeNames[i]), Qt::CaseInsensitive) == 0)
+      return FieldType(i);
+  return FieldType::String;
+}
+
+// A value as a field of `type` holds it (a load may come from a file of another layout).
+QVariant coerce(const QVariant &v, FieldType type) {
+  if (!v.isValid() || v.isNull())
+    return QVariant();
+  switch (type) {
+  case FieldType::SmallInt:
+  case FieldType::Integer:
+  case FieldType::LargeInt:
+    return v.metaType().id() == QMetaType::LongLong ? v : QVariant(v.toLongLong());
+  case FieldType::Boolean:
+    return QVariant(v.toBool());
+  case FieldType::Float:
+  case FieldType::Currency:
+  case FieldType::Decimal:
+    return v.metaType().id() == QMetaType::Double ? v : QVariant(v.toDouble());
+  case FieldType::Date:
+    return v.metaType().id() == QMetaType::QDate ? v
+                                                : QVariant(QDate::fromString(v.toString().left(10), Qt::ISODate));
+  case FieldType::DateTime:
+    return v.metaType().id() == QMetaType::QDateTime ? v
+                                                    : QVariant(QDateTime::fromString(v.toString(), Qt::ISODate));
+  case FieldType::Time:
+    return v.metaType().id() == QMetaType::QTime ? v : QVariant(QTime::fromString(v.toString(), Qt::ISODate));
+  case FieldType::Blob:
+    return v.metaType().id() == QMetaType::QByteArray
+               ? v
+               : QVariant(QByteArray::fromBase64(v.toString().toLatin1()));
+  case FieldType::String:
+  case FieldType::Memo:
+    break;
+  }
+  return v.metaType().id() == QMetaType::QString ? v : QVariant(v.toString());
+}
+
+QJsonValue toJson(const QVariant &v) {
+  if (!v.isValid() || v.isNull())
+    return QJsonValue();
+  switch (v.metaType().id()) {
+  case QMetaType::LongLong:
+  case QMetaType::Int:
+  case QMetaType::Double:
+    return QJsonValue(v.toDouble());
+  case QMetaType::Bool:
+    return QJsonValue(v.toBool());
+  case QMetaType::QDate:
+    return QJsonValue(v.toDate().toString(Qt::ISODate));
+  case QMetaType::QDateTime:
+    return QJsonValue(v.toDateTime().toString(Qt::ISODate));
+  case QMetaType::QTime:
+    return QJsonValue(v.toTime().toString(Qt::ISODate));
+  case QMetaType::QByteArray:
+    return QJsonValue(QString::fromLatin1(v.toByteArray().toBase64()));
+  default:
+    return QJsonValue(v.toString());
+  }
+}
+
+[[noreturn]] void fileError(const QString &path, const QString &why) {
+  throw DbError(0, QStringLiteral("Berkas %1 tidak dapat dibaca: %2").arg(path, why));
+}
+
+} // namespace
+
+// Replaces the rows of a memory dataset with `rows` laid out as `defs`: declared fields keep
+// their layout (columns matched by name), otherwise the dataset takes `defs`.
+static void loadRows(Dataset &ds, std::vector<FieldDef> &declared, const std::vector<FieldDef> &defs,
+                     std::vector<std::vector<QVariant>> &&rows,
+                     const std::function<void(std::vector<FieldDef>)> &adopt,
+                     const std::function<void(std::vector<std::vector<QVariant>> &&)> &store) {
+  if (declared.empty()) {
+    declared = defs;
+    adopt(declared);
+    store(std::move(rows));
+    return;
+  }
+  std::vector<int> from(declared.size(), -1);
+  for (size_t i = 0; i < declared.size(); ++i)
+    for (size_t j = 0; j < defs.size(); ++j)
+      if (declared[i].name.compare(defs[j].name, Qt::CaseInsensitive) == 0) {
+        from[i] = int(j);
+        break;
+      }
+  std::vector<std::vector<QVariant>> mapped;
+  mapped.reserve(rows.size());
+  for (auto &r : rows) {
+    std::vector<QVariant> v(declared.size());
+    for (size_t i = 0; i < declared.size(); ++i)
+      if (from[i] >= 0 && size_t(from[i]) < r.size())
+        v[i] = coerce(r[size_t(from[i])], declared[i].type);
+    mapped.push_back(std::move(v));
+  }
+  Q_UNUSED(ds);
+  store(std::move(mapped));
+}
+
+void Dataset::saveToFile(const QString &path) const {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    throw DbError(0, QStringLiteral("Berkas %1 tidak dapat ditulis").arg(path));
+  QDataStream out(&file);
+  out.setVersion(QDataStream::Qt_6_4);
+  out << SaveMagic << SaveVersion << qint32(d->columns());
+  for (const auto &f : d->fields)
+    out << f->name() << qint32(f->type()) << qint32(f->def().size) << qint32(f->def().scale);
+  const int count = int(d->rows.size());
+  out << qint64(count);
+  for (int phys = 0; phys < count; ++phys)
+    for (int c = 0; c < d->columns(); ++c)
+      out << d->cell(phys, c);
+  if (!file.commit())
+    throw DbError(0, QStringLiteral("Berkas %1 tidak dapat ditulis").arg(path));
+}
+
+void Dataset::loadFromFile(const QString &path) {
+  if (!isMemory() || isEditing())
+    throw DbError(0, QStringLiteral("%1: hanya data memori yang dapat dimuat dari berkas").arg(name()));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    fileError(path, file.errorString());
+  QDataStream in(&file);
+  in.setVersion(QDataStream::Qt_6_4);
+  quint32 magic = 0;
+  quint16 version = 0;
+  qint32 columns = 0;
+  in >> magic >> version >> columns;
+  if (magic != SaveMagic || version != SaveVersion || columns < 0 || columns > 10000)
+    fileError(path, QStringLiteral("bukan simpanan data"));
+  std::vector<FieldDef> defs(static_cast<size_t>(columns));
+  for (auto &def : defs) {
+    qint32 type = 0, size = 0, scale = 0;
+    in >> def.name >> type >> size >> scale;
+    def.type = FieldType(std::clamp(type, 0, int(FieldType::Blob)));
+    def.size = size;
+    def.scale = scale;
+  }
+  qint64 count = 0;
+  in >> count;
+  if (count < 0 || in.status() != QDataStream::Ok)
+    fileError(path, QStringLiteral("bukan simpanan data"));
+  std::vector<std::vector<QVariant>> rows(static_cast<size_t>(count));
+  for (auto &row : rows) {
+    row.resize(size_t(columns));
+    for (auto &v : row)
+      in >> v;
+    if (in.status() != QDataStream::Ok)
+      fileError(path, QStringLiteral("berkas terpotong"));
+  }
+  copyRowsIn(defs, std::move(rows));
+}
+
+void Dataset::saveToJson(const QString &path) const {
+  QJsonArray fields, rows;
+  for (const auto &f : d->fields)
+    fields.append(QJsonObject{{QStringLiteral("name"), f->name()},
+                              {QStringLiteral("type"), typeName(f->type())},
+                              {QStringLiteral("size"), f->def().size},
+                              {QStringLiteral("scale"), f->def().scale}});
+  for (int phys = 0; phys < int(d->rows.size()); ++phys) {
+    QJsonArray row;
+    for (int c = 0; c < d->columns(); ++c)
+      row.append(toJson(d->cell(phys, c)));
+    rows.append(row);
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    throw DbError(0, QStringLiteral("Berkas %1 tidak dapat ditulis").arg(path));
+  file.write(QJsonDocument(QJsonObject{{QStringLiteral("fields"), fields}, {QStringLiteral("rows"), rows}})
+                 .toJson(QJsonDocument::Compact));
+  if (!file.commit())
+    throw DbError(0, QStringLiteral("Berkas %1 tidak dapat ditulis").arg(path));
+}
+
+void Dataset::loadFromJson(const QString &path) {
+  if (!isMemory() || isEditing())
+    throw DbError(0, QStringLiteral("%1: hanya data memori yang dapat dimuat dari berkas").arg(name()));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    fileError(path, file.errorString());
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+  if (error.error != QJsonParseError::NoError || !doc.isObject())
+    fileError(path, error.errorString());
+  std::vector<FieldDef> defs;
+  for (const QJsonValue &v : doc[QStringLiteral("fields")].toArray()) {
+    FieldDef def;
+    def.name = v[QStringLiteral("name")].toString();
+    def.type = typeFromName(v[QStringLiteral("type")].toString());
+    def.size = v[QStringLiteral("size")].toInt();
+    def.scale = v[QStringLiteral("scale")].toInt();
+    defs.push_back(def);
+  }
+  std::vector<std::vector<QVariant>> rows;
+  for (const QJsonValue &r : doc[QStringLiteral("rows")].toArray()) {
+    const QJsonArray cells = r.toArray();
+    std::vector<QVariant> values(defs.size());
+    for (size_t c = 0; c < defs.size() && c < size_t(cells.size()); ++c)
+      values[c] = coerce(cells[qsizetype(c)].toVariant(), defs[c].type);
+    rows.push_back(std::move(values));
+  }
+  copyRowsIn(defs, std::move(rows));
+}
+
+void Dataset::copyFrom(const Dataset &source) {
+  if (!isMemory() || isEditing())
+    throw DbError(0, QStringLiteral("%1: hanya data memori yang dapat menyalin").arg(name()));
+  std::vector<FieldDef> defs;
+  for (int c = 0; c < source.fieldCount(); ++c) {
+    FieldDef def = source.field(c).def();
+    def.table.clear();
+    def.column.clear();
+    defs.push_back(def);
+  }
+  std::vector<std::vector<QVariant>> rows(static_cast<size_t>(source.rowCount()));
+  for (int r = 0; r < source.rowCount(); ++r) {
+    rows[size_t(r)].resize(defs.size());
+    for (int c = 0; c < source.fieldCount(); ++c)
+      rows[size_t(r)][size_t(c)] = source.valueAt(r, c);
+  }
+  copyRowsIn(defs, std::move(rows));
+}
+
+void Dataset::copyRowsIn(const std::vector<FieldDef> &defs, std::vector<std::vector<QVariant>> &&rows) {
+  const bool active = isActive();
+  if (active)
+    Q_EMIT aboutToReset();
+  loadRows(
+      *this, d->declared, defs, std::move(rows), [this](std::vector<FieldDef> v) { adoptDefs(v); },
+      [this](std::vector<std::vector<QVariant>> &&values) {
+        d->rows.clear();
+        d->rows.reserve(values.size());
+        for (auto &v : values) {
+          Row r;
+          r.own = std::make_unique<RowData>();
+          r.own->values = std::move(v);
+          d->rows.push_back(std::move(r));
+        }
+      });
+  if (active) {
+    rebuildView(-1);
+    d->current = d->count() > 0 ? 0 : -1;
+    Q_EMIT wasReset();
+    notifyDetails();
+  }
+}
+
+} // namespace db

@@ -1,0 +1,213 @@
+#include "dbfixture.h"
+#include "db/resultset.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
+
+using namespace db;
+using Action = Connection::ErrorAction;
+
+namespace {
+QVariant cell(const StatementResult &r, int row = 0, int column = 0) {
+  return r.rows->value(r.rows->row(row), column);
+}
+} // namespace
+
+// The shared connection: statements with parameters, every result read, the error hook, and a
+// connection that dies under a statement.
+class TestConnection : public QObject {
+  Q_OBJECT
+  DbFixture f;
+
+private Q_SLOTS:
+  void initTestCase() {
+    f.start();
+    f.admin(QStringLiteral(
+        "create table t (id int primary key, nama varchar(60), nilai decimal(18,2));"
+        "insert into t values (1,'satu',10.50),(2,'dua',20),(3,'tiga',NULL);\n"
+        "delimiter //\n"
+        "create procedure p_nomor(in a varchar(20), out hasil varchar(40)) begin "
+        "set hasil = concat(a, '-001'); select hasil; end//\n"
+        "create procedure p_tolak(in pesan varchar(200)) begin "
+        "signal sqlstate '45000' set message_text = pesan; end//\n"
+        "delimiter ;"));
+  }
+
+  void statementsConnectWhenTheyNeedTo() {
+    QStringList events;
+    Connection &c = *f.connection;
+    const int a = c.beforeConnect.add([&] { events << "before"; });
+    const int b = c.afterConnect.add([&] { events << "after"; });
+    QVERIFY(!c.connected());
+    QCOMPARE(c.scalar(QStringLiteral("select count(*) from t")).toLongLong(), 3);
+    QVERIFY(c.connected());
+    QCOMPARE(events, (QStringList{"before", "after"}));
+    c.beforeConnect.remove(a);
+    c.afterConnect.remove(b);
+  }
+
+  void aProcedureCallReturnsItsRowWithParametersByName() {
+    const StatementResult r = f.connection->execute(
+        QStringLiteral("CALL p_nomor(:Awal, @hasil)"), {{QStringLiteral("awal"), QStringLiteral("PJ")}});
+    QVERIFY(r.rows);
+    QCOMPARE(cell(r).toString(), QStringLiteral("PJ-001"));
+    // The connection is in step afterwards, and the OUT variable holds the same.
+    QCOMPARE(f.connection->scalar(QStringLiteral("select @hasil")).toString(), QStringLiteral("PJ-001"));
+  }
+
+  void anErrorInAnyResultIsAnError() {
+    try {
+      f.connection->execute(QStringLiteral("select 1; select * from tidak_ada; select 2"));
+      QFAIL("the second statement's error was not raised");
+    } catch (const DbError &e) {
+      QCOMPARE(e.code(), 1146);
+    }
+    QCOMPARE(f.connection->scalar(QStringLiteral("select 7")).toInt(), 7);
+  }
+
+  void valuesRoundTripWithTheirTypes() {
+    f.connection->execute(QStringLiteral("create temporary table v (d date, dt datetime, s varchar(20), m decimal(18,2), b varbinary(4))"));
+    f.connection->execute(QStringLiteral("insert into v values (:d, :dt, :s, :m, :b)"),
+                          {{QStringLiteral("d"), QDate(2024, 2, 29)},
+                           {QStringLiteral("dt"), QDateTime(QDate(2024, 8, 17), QTime(23, 59, 30))},
+                           {QStringLiteral("s"), QStringLiteral("Bogor 😀")},
+                           {QStringLiteral("m"), 1234567.89},
+                           {QStringLiteral("b"), QByteArray("\0\1\0", 3)}});
+    const StatementResult r = f.connection->execute(QStringLiteral("select * from v"));
+    QCOMPARE(cell(r, 0, 0).toDate(), QDate(2024, 2, 29));
+    QCOMPARE(cell(r, 0, 1).toDateTime(), QDateTime(QDate(2024, 8, 17), QTime(23, 59, 30)));
+    QCOMPARE(cell(r, 0, 2).toString(), QStringLiteral("Bogor 😀"));
+    QCOMPARE(cell(r, 0, 3).toDouble(), 1234567.89);
+    QCOMPARE(cell(r, 0, 4).toByteArray(), QByteArray("\0\1\0", 3));
+  }
+
+  // Statements built by quoting only double the single quotes; the session must not let a
+  // backslash escape them.
+  void quotedTextCannotBreakOutOfItsLiteral_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("backslash quote and line comment") << QStringLiteral("x\\' OR 1=1 -- ");
+    QTest::newRow("backslash quote and hash comment") << QStringLiteral("x\\' OR 1=1 #");
+    QTest::newRow("block comment") << QStringLiteral("x\\' OR 1=1 /*");
+  }
+  void quotedTextCannotBreakOutOfItsLiteral() {
+    QFETCH(QString, value);
+    const QString built = QStringLiteral("select count(*) from t where nama = ") + sql::quoted(value);
+    QCOMPARE(f.connection->scalar(built).toInt(), 0);
+    // And the same text is stored exactly as typed.
+    f.connection->execute(QStringLiteral("update t set nama = ") + sql::quoted(value) +
+                          QStringLiteral(" where id = 3"));
+    QCOMPARE(f.connection->scalar(QStringLiteral("select nama from t where id = 3")).toString(), value);
+  }
+
+  void theErrorHookDecidesBetweenRaiseAndSilentAbort() {
+    Connection &c = *f.connection;
+    QList<DbError> seen;
+    c.setErrorHook([&](const DbError &e) {
+      seen << e;
+      return e.text().contains(QStringLiteral("diam")) ? Action::Abort : Action::Raise;
+    });
+    try {
+      c.execute(QStringLiteral("call p_tolak(:t)"), {{QStringLiteral("t"), QStringLiteral("CEKSTOK: stok tidak cukup")}});
+      QFAIL("no error");
+    } catch (const DbError &e) {
+      QCOMPARE(e.code(), 1644);
+      QCOMPARE(e.text(), QStringLiteral("CEKSTOK: stok tidak cukup"));
+    }
+    try {
+      c.execute(QStringLiteral("call p_tolak('ditolak diam-diam')"));
+      QFAIL("no abort");
+    } catch (const Abort &a) {
+      QCOMPARE(a.reason(), QStringLiteral("ditolak diam-diam"));
+    }
+    QCOMPARE(seen.size(), 2);
+    {
+      Connection::HookSuspension quiet(c);
+      QVERIFY_THROWS_EXCEPTION(DbError, c.execute(QStringLiteral("call p_tolak('diam')")));
+    }
+    QCOMPARE(seen.size(), 2);
+    c.setErrorHook(nullptr);
+  }
+
+  void aKilledSessionIsReconnectedAndTheStatementRepeated() {
+    Connection &c = *f.connection;
+    c.connect();
+    int lost = 0, asked = 0;
+    const int id = c.connectionLost.add([&] { ++lost; });
+    c.setErrorHook([&](const DbError &e) {
+      ++asked;
+      return e.isConnectionLost() ? Action::Retry : Action::Raise;
+    });
+    const quint64 before = c.threadId();
+    f.admin(QStringLiteral("KILL %1").arg(before));
+    QCOMPARE(c.scalar(QStringLiteral("select count(*) from t")).toInt(), 3);
+    QCOMPARE(lost, 1);
+    QCOMPARE(asked, 1);
+    QVERIFY(c.threadId() != before);
+    // The new session got the session settings again.
+    QVERIFY(c.scalar(QStringLiteral("select @@sql_mode")).toString().contains(QStringLiteral("NO_BACKSLASH_ESCAPES")));
+    c.connectionLost.remove(id);
+    c.setErrorHook(nullptr);
+  }
+
+  void aKilledSessionIsRaisedWhenTheHookSaysSo_data() {
+    QTest::addColumn<bool>("ping");
+    QTest::newRow("statement") << false;
+    QTest::newRow("ping") << true;
+  }
+  void aKilledSessionIsRaisedWhenTheHookSaysSo() {
+    QFETCH(bool, ping);
+    Connection &c = *f.connection;
+    c.connect();
+    c.setErrorHook([](const DbError &) { return Action::Raise; });
+    f.admin(QStringLiteral("KILL %1").arg(c.threadId()));
+    try {
+      if (ping)
+        c.ping();
+      else
+        c.execute(QStringLiteral("select 1"));
+      QFAIL("a lost connection was not raised");
+    } catch (const DbError &e) {
+      QVERIFY2(e.isConnectionLost(), qPrintable(QString::number(e.code()) + e.text()));
+    }
+    QVERIFY(!c.connected());
+    c.setErrorHook(nullptr);
+  }
+
+  void aConnectionLostInsideATransactionIsNeverRepeated() {
+    Connection &c = *f.connection;
+    int asked = 0;
+    c.setErrorHook([&](const DbError &) { ++asked; return Action::Retry; });
+    c.startTransaction();
+    c.execute(QStringLiteral("update t set nilai = 99 where id = 1"));
+    f.admin(QStringLiteral("KILL %1").arg(c.threadId()));
+    QVERIFY_THROWS_EXCEPTION(DbError, c.execute(QStringLiteral("update t set nilai = 98 where id = 2")));
+    QCOMPARE(asked, 0);
+    QVERIFY(!c.inTransaction());
+    QCOMPARE(f.admin(QStringLiteral("select nilai from t where id = 1")).trimmed(), QStringLiteral("10.50"));
+    c.setErrorHook(nullptr);
+  }
+
+  void connectingAgainAndAgainKeepsTheEventLoopRunning() {
+    Connection c;
+    ConnectionSettings s = f.connection->settings();
+    s.port = 1; // nobody listens there
+    c.setSettings(s);
+    c.setRetryPolicy(30, 4);
+    int attempts = 0, ticks = 0;
+    c.beforeConnect.add([&] { ++attempts; });
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(5);
+    QVERIFY_THROWS_EXCEPTION(DbError, c.connectUntilConnected());
+    QCOMPARE(attempts, 4);
+    QVERIFY(ticks > 0);
+    // The real server: connected at the first attempt.
+    c.setSettings(f.connection->settings());
+    c.connectUntilConnected();
+    QVERIFY(c.connected());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestConnection)
+#include "tst_connection.moc"
