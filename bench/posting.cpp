@@ -4,7 +4,9 @@
 // one with a year of history (200,000 posted lines). Prepare both with bench/gendata (README).
 #include <mysql.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -82,9 +84,19 @@ double plainInserts(Db &db, int n) {
   return now() - t0;
 }
 
-void measure(const std::string &socket, const std::string &database, const char *history) {
-  Db db(socket, database);
-  // stock for the items the sales take, bought at the shop (not timed)
+struct Shop {
+  Shop(const char *label, const std::string &socket, const std::string &database)
+      : name(label), db(std::make_unique<Db>(socket, database)) {}
+  std::string name;
+  std::unique_ptr<Db> db;
+  std::string sale; // header of a sale
+  double bigMs = 0, bigBase = 0, smallMs = 0, wholeMs = 0, smallBase = 0;
+  std::vector<double> bigRuns, bigBaseRuns;
+};
+
+// Stock for the items the sales take, bought at the shop (not timed).
+void prepare(Shop &shop) {
+  Db &db = *shop.db;
   std::vector<int> items;
   for (int i = 1; i <= 1000; ++i)
     items.push_back(i);
@@ -94,41 +106,49 @@ void measure(const std::string &socket, const std::string &database, const char 
   lines(db, id, items, 100, "1000");
   db.run("call posttrans('" + purchase + "')");
   db.run("delete from temptrans where id = " + id);
-  const std::string sale = "idkontak = (select min(id) from ktk where c = 1 and id > 1), idpegawai = (select min(id) from ktk where p = 1), "
-                           "idlokasi = 1, tanggal = now(), jharga = 'JUAL1', tempo = now() + interval 30 day";
+  shop.sale = "idkontak = (select min(id) from ktk where c = 1 and id > 1), idpegawai = (select min(id) from ktk where p = 1), "
+              "idlokasi = 1, tanggal = now(), jharga = 'JUAL1', tempo = now() + interval 30 day";
+}
 
-  // one sale of 200 lines
-  const std::string big = ticket(db, "PJ", sale, id);
-  lines(db, id, std::vector<int>(items.begin(), items.begin() + 200), 1, "1500");
-  double t0 = now();
-  db.run("call posttrans('" + big + "')");
-  const double bigMs = now() - t0;
+// One sale of 200 lines; its posting time and that of 200 plain inserts right after.
+void bigSale(Shop &shop) {
+  Db &db = *shop.db;
+  std::string id;
+  const std::string number = ticket(db, "PJ", shop.sale, id);
+  std::vector<int> items;
+  for (int i = 1; i <= 200; ++i)
+    items.push_back(i);
+  lines(db, id, items, 1, "1500");
+  const double t0 = now();
+  db.run("call posttrans('" + number + "')");
+  shop.bigRuns.push_back(now() - t0);
   db.run("delete from temptrans where id = " + id);
-  const double bigBase = plainInserts(db, 200);
-  std::printf("posting a 200-line sale, %s: %.3f ms per line, %.2f x a plain insert (%.3f ms)\n", history, bigMs / 200,
-              bigMs / bigBase, bigBase / 200);
+  shop.bigBaseRuns.push_back(plainInserts(db, 200));
+}
 
-  // 1,000 sales of 5 lines, one after another
-  double postMs = 0, wholeMs = 0;
-  for (int s = 0; s < 1000; ++s) {
+// A block of sales of 5 lines one after another, and as many plain inserts as lines.
+void smallSales(Shop &shop, int first, int count) {
+  Db &db = *shop.db;
+  std::string id;
+  for (int s = first; s < first + count; ++s) {
     const double w0 = now();
-    const std::string number = ticket(db, "PJ", sale, id);
+    const std::string number = ticket(db, "PJ", shop.sale, id);
     std::vector<int> five;
     for (int k = 0; k < 5; ++k)
       five.push_back(1 + (s * 5 + k) % 1000);
     lines(db, id, five, 1, "1500");
-    t0 = now();
+    const double t0 = now();
     db.run("call posttrans('" + number + "')");
-    postMs += now() - t0;
+    shop.smallMs += now() - t0;
     db.run("delete from temptrans where id = " + id);
-    wholeMs += now() - w0;
+    shop.wholeMs += now() - w0;
   }
-  const double smallBase = plainInserts(db, 5000);
-  std::printf("posting 1,000 sales of 5 lines, %s: %.3f ms per line, %.2f x a plain insert (%.3f ms)\n", history,
-              postMs / 5000, postMs / smallBase, smallBase / 5000);
-  std::printf("whole ticket (number, 5 line saves, posting, close), %s: %.3f ms per line, %.2f x a plain insert\n",
-              history, wholeMs / 5000, wholeMs / smallBase);
-  db.run("drop table bench_polos");
+  shop.smallBase += plainInserts(db, count * 5);
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 } // namespace
@@ -148,8 +168,40 @@ int main(int argc, char **argv) {
   if (const char *s = std::getenv("TOKORIA_TEST_SOCKET"))
     socket = s;
   mysql_library_init(0, nullptr, nullptr);
-  measure(socket, empty, "no history");
-  measure(socket, large, "200,000 lines of history");
+  // the two databases take turns, so a busy machine weighs on both alike
+  Shop shops[2] = {{"no history", socket, empty}, {"200,000 lines of history", socket, large}};
+  for (Shop &shop : shops)
+    prepare(shop);
+  for (int round = 0; round < 3; ++round)
+    for (Shop &shop : shops)
+      bigSale(shop);
+  for (int block = 0; block < 10; ++block)
+    for (Shop &shop : shops)
+      smallSales(shop, block * 100, 100);
+  // plain inserts go to a scratch table of their own: one baseline for both databases
+  std::vector<double> bigBase;
+  for (Shop &shop : shops)
+    bigBase.insert(bigBase.end(), shop.bigBaseRuns.begin(), shop.bigBaseRuns.end());
+  const double base200 = median(bigBase), base5000 = (shops[0].smallBase + shops[1].smallBase) / 2;
+  std::printf("plain single-row insert, each committed: %.3f ms (in runs of 200), %.3f ms (in runs of 500)\n",
+              base200 / 200, base5000 / 5000);
+  for (Shop &shop : shops) {
+    const double big = median(shop.bigRuns);
+    std::printf("posting a 200-line sale, %s: %.3f ms per line, %.2f x a plain insert\n", shop.name.c_str(), big / 200,
+                big / base200);
+  }
+  for (Shop &shop : shops) {
+    std::printf("posting 1,000 sales of 5 lines, %s: %.3f ms per line, %.2f x a plain insert\n", shop.name.c_str(),
+                shop.smallMs / 5000, shop.smallMs / base5000);
+    std::printf("whole ticket (number, 5 line saves, posting, close), %s: %.3f ms per line, %.2f x a plain insert\n",
+                shop.name.c_str(), shop.wholeMs / 5000, shop.wholeMs / base5000);
+  }
+  std::printf("posting with 200,000 lines of history against none: 200-line sale %.2f x, 5-line sales %.2f x\n",
+              median(shops[1].bigRuns) / median(shops[0].bigRuns), shops[1].smallMs / shops[0].smallMs);
+  for (Shop &shop : shops)
+    shop.db->run("drop table if exists bench_polos");
+  shops[0].db.reset();
+  shops[1].db.reset();
   mysql_library_end();
   return 0;
 }

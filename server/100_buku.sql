@@ -98,39 +98,38 @@ BEGIN
       INTO v_pesan
       FROM (SELECT idlokasi, idbarang, SUM(mutasi) m FROM trdmutasi WHERE idtr = p_id
              GROUP BY idlokasi, idbarang) x
-      INNER JOIN stok s ON s.idlokasi = x.idlokasi AND s.idbarang = x.idbarang
-      INNER JOIN brg b ON b.id = x.idbarang
-      INNER JOIN lokasi l ON l.id = x.idlokasi
+      STRAIGHT_JOIN stok s ON s.idlokasi = x.idlokasi AND s.idbarang = x.idbarang
+      STRAIGHT_JOIN brg b ON b.id = x.idbarang
+      STRAIGHT_JOIN lokasi l ON l.id = x.idlokasi
      WHERE x.m > 0 AND s.stok - x.m < 0
      LIMIT 1;
     IF v_pesan IS NOT NULL THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
     END IF;
-    UPDATE stok s
-      INNER JOIN (SELECT idlokasi, idbarang, SUM(mutasi) m FROM trdmutasi WHERE idtr = p_id
-                   GROUP BY idlokasi, idbarang) x ON x.idlokasi = s.idlokasi AND x.idbarang = s.idbarang
+    UPDATE (SELECT idlokasi, idbarang, SUM(mutasi) m FROM trdmutasi WHERE idtr = p_id
+             GROUP BY idlokasi, idbarang) x
+      STRAIGHT_JOIN stok s ON s.idlokasi = x.idlokasi AND s.idbarang = x.idbarang
        SET s.stok = s.stok - x.m;
-    UPDATE brgnilai n
-      INNER JOIN (SELECT idbarang, SUM(mutasi) m, SUM(nilai) v FROM trdmutasi WHERE idtr = p_id
-                   GROUP BY idbarang) x ON x.idbarang = n.idbarang
+    UPDATE (SELECT idbarang, SUM(mutasi) m, SUM(nilai) v FROM trdmutasi WHERE idtr = p_id
+             GROUP BY idbarang) x
+      STRAIGHT_JOIN brgnilai n ON n.idbarang = x.idbarang
        SET n.qty = n.qty - x.m, n.nilai = n.nilai - x.v;
 
     -- a return gives back what it counted against the earlier lines and deducted from them
-    UPDATE trdmutasi m
-      INNER JOIN (SELECT d.refid, SUM(d.qty / IF(IFNULL(o.isi, 0) = 0, 1, o.isi)) r
-                    FROM trd d INNER JOIN trd o ON o.id = d.refid
-                   WHERE d.idtrans = p_id GROUP BY d.refid) x ON x.refid = m.id
+    UPDATE (SELECT d.refid, SUM(d.qty / IF(IFNULL(o.isi, 0) = 0, 1, o.isi)) r
+              FROM trd d STRAIGHT_JOIN trd o ON o.id = d.refid
+             WHERE d.idtrans = p_id GROUP BY d.refid) x
+      STRAIGHT_JOIN trdmutasi m ON m.id = x.refid
        SET m.retur = m.retur - x.r;
-    UPDATE trkredit k
-      INNER JOIN (SELECT refidtrans, SUM(nilai) v FROM trpotong WHERE idtrans = p_id
-                   GROUP BY refidtrans) x ON x.refidtrans = k.id
+    UPDATE (SELECT refidtrans, SUM(nilai) v FROM trpotong WHERE idtrans = p_id GROUP BY refidtrans) x
+      STRAIGHT_JOIN trkredit k ON k.id = x.refidtrans
        SET k.potongnota = k.potongnota - x.v, k.saldo = k.saldo + x.v;
     DELETE FROM trpotong WHERE idtrans = p_id;
 
     -- a settlement gives back what it paid
-    UPDATE trkredit k
-      INNER JOIN (SELECT refidtrans, SUM(nilai) v FROM kas WHERE idtrans = p_id AND refidtrans IS NOT NULL
-                   GROUP BY refidtrans) x ON x.refidtrans = k.id
+    UPDATE (SELECT refidtrans, SUM(nilai) v FROM kas WHERE idtrans = p_id AND refidtrans IS NOT NULL
+             GROUP BY refidtrans) x
+      STRAIGHT_JOIN trkredit k ON k.id = x.refidtrans
        SET k.pembayaran = k.pembayaran - x.v, k.saldo = k.saldo + x.v;
     DELETE FROM kas WHERE idtrans = p_id;
 

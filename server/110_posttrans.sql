@@ -157,7 +157,7 @@ BEGIN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
     END IF;
     SELECT CONCAT(b.kode, ' (', t0.notrans, ')') INTO v_baris
-      FROM tk_baris b INNER JOIN trd o ON o.id = b.refid INNER JOIN tr t0 ON t0.id = o.idtrans
+      FROM tk_baris b STRAIGHT_JOIN trd o ON o.id = b.refid STRAIGHT_JOIN tr t0 ON t0.id = o.idtrans
      WHERE t0.kdtrans <> v_asal OR NOT (t0.idkontak <=> v_idkontak) OR NOT (o.idbarang <=> b.idbarang)
      LIMIT 1;
     IF v_baris IS NOT NULL THEN
@@ -165,7 +165,7 @@ BEGIN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
     END IF;
     -- the earlier transaction as the books hold it
-    UPDATE tk_baris b INNER JOIN trd o ON o.id = b.refid INNER JOIN tr t0 ON t0.id = o.idtrans
+    UPDATE tk_baris b STRAIGHT_JOIN trd o ON o.id = b.refid STRAIGHT_JOIN tr t0 ON t0.id = o.idtrans
        SET b.refidtrans = t0.id, b.refnotrans = t0.notrans;
     UPDATE tk_baris SET refidtrans = NULL, refnotrans = NULL, potong_nota = 0 WHERE refid IS NULL;
     -- count what is returned against each earlier line; never more than it held
@@ -175,18 +175,18 @@ BEGIN
     IF v_pesan IS NOT NULL THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
     END IF;
-    UPDATE trdmutasi m
-      INNER JOIN (SELECT b.refid, SUM(b.qty / IF(o.isi = 0 OR o.isi IS NULL, 1, o.isi)) r
-                    FROM tk_baris b INNER JOIN trd o ON o.id = b.refid GROUP BY b.refid) x ON x.refid = m.id
+    UPDATE (SELECT b.refid, SUM(b.qty / IF(o.isi = 0 OR o.isi IS NULL, 1, o.isi)) r
+              FROM tk_baris b STRAIGHT_JOIN trd o ON o.id = b.refid GROUP BY b.refid) x
+      STRAIGHT_JOIN trdmutasi m ON m.id = x.refid
        SET m.retur = m.retur + x.r;
     SELECT CONCAT('Retur barang ', o.kode, ' melebihi qty nota ', t0.notrans, ': sisa ',
                   angka(o.qtynota - (m.retur - x.r)), ', diretur ', angka(x.r))
       INTO v_pesan
       FROM (SELECT b.refid, SUM(b.qty / IF(o2.isi = 0 OR o2.isi IS NULL, 1, o2.isi)) r
-              FROM tk_baris b INNER JOIN trd o2 ON o2.id = b.refid GROUP BY b.refid) x
-      INNER JOIN trd o ON o.id = x.refid
-      INNER JOIN trdmutasi m ON m.id = o.id
-      INNER JOIN tr t0 ON t0.id = o.idtrans
+              FROM tk_baris b STRAIGHT_JOIN trd o2 ON o2.id = b.refid GROUP BY b.refid) x
+      STRAIGHT_JOIN trd o ON o.id = x.refid
+      STRAIGHT_JOIN trdmutasi m ON m.id = o.id
+      STRAIGHT_JOIN tr t0 ON t0.id = o.idtrans
      WHERE m.retur > o.qtynota + 0.00005
      LIMIT 1;
     IF v_pesan IS NOT NULL THEN
@@ -226,7 +226,7 @@ BEGIN
 
   IF v_kd = 'OS' THEN
     -- the counted quantity becomes the stock: the adjustment is counted less what is there now
-    UPDATE tk_baris b INNER JOIN stok s ON s.idlokasi = v_idlokasi AND s.idbarang = b.idbarang
+    UPDATE tk_baris b STRAIGHT_JOIN stok s ON s.idlokasi = v_idlokasi AND s.idbarang = b.idbarang
        SET b.stok = s.stok / b.isi,
            b.qty = IF(b.proses IS NULL, 0, b.proses * b.isi - s.stok),
            b.qtynota = IF(b.proses IS NULL, 0, b.proses - s.stok / b.isi);
@@ -240,9 +240,9 @@ BEGIN
                 ', diminta ', angka(-g.mutasi))
     INTO v_pesan
     FROM tk_gerak g
-    INNER JOIN stok s ON s.idlokasi = g.idlokasi AND s.idbarang = g.idbarang
-    INNER JOIN brg b ON b.id = g.idbarang
-    INNER JOIN lokasi l ON l.id = g.idlokasi
+    STRAIGHT_JOIN stok s ON s.idlokasi = g.idlokasi AND s.idbarang = g.idbarang
+    STRAIGHT_JOIN brg b ON b.id = g.idbarang
+    STRAIGHT_JOIN lokasi l ON l.id = g.idlokasi
    WHERE g.mutasi < 0 AND s.stok + g.mutasi < 0
    ORDER BY g.idbarang
    LIMIT 1;
@@ -255,13 +255,13 @@ BEGIN
   IF v_kd = 'PB' THEN
     UPDATE tk_baris SET biayabarang = nilai;
   ELSEIF v_kd = 'RJ' THEN
-    UPDATE tk_baris b INNER JOIN trdmutasi m ON m.id = b.refid
+    UPDATE tk_baris b STRAIGHT_JOIN trdmutasi m ON m.id = b.refid
        SET b.biayabarang = ROUND(b.qty * IFNULL(m.hpp, 0), 2);
-    UPDATE tk_baris b INNER JOIN brgnilai n ON n.idbarang = b.idbarang
+    UPDATE tk_baris b STRAIGHT_JOIN brgnilai n ON n.idbarang = b.idbarang
        SET b.biayabarang = IF(n.qty > 0, ROUND(b.qty * n.nilai / n.qty, 2), 0)
      WHERE b.refid IS NULL;
   ELSE
-    UPDATE tk_baris b INNER JOIN brgnilai n ON n.idbarang = b.idbarang
+    UPDATE tk_baris b STRAIGHT_JOIN brgnilai n ON n.idbarang = b.idbarang
        SET b.dasar = IF(n.qty > 0, n.nilai / n.qty, NULL),
            b.biayabarang = IF(n.qty > 0,
                               IF(ABS(b.qty) >= n.qty AND v_kd IN ('PJ', 'OS'), n.nilai * SIGN(b.qty),
@@ -281,18 +281,18 @@ BEGIN
   -- returns: deduct from the remainder of the earlier invoices, pay back the rest
   SET v_potong = 0, v_kembali = 0;
   IF v_kd IN ('RB', 'RJ') THEN
-    SELECT COUNT(*) INTO v_n FROM trkredit
-     WHERE id IN (SELECT refidtrans FROM tk_baris WHERE potong_nota = 1 AND refidtrans IS NOT NULL)
-     ORDER BY id FOR UPDATE;
+    SELECT COUNT(*) INTO v_n
+      FROM (SELECT DISTINCT refidtrans FROM tk_baris WHERE potong_nota = 1 AND refidtrans IS NOT NULL) x
+      STRAIGHT_JOIN trkredit k ON k.id = x.refidtrans
+       FOR UPDATE;
     INSERT INTO trpotong (idtrans, refidtrans, nilai)
     SELECT p_id, x.ref, LEAST(x.v, GREATEST(k.saldo, 0))
       FROM (SELECT refidtrans ref, SUM(nilai) v FROM tk_baris
              WHERE potong_nota = 1 AND refidtrans IS NOT NULL GROUP BY refidtrans) x
-      INNER JOIN trkredit k ON k.id = x.ref
+      STRAIGHT_JOIN trkredit k ON k.id = x.ref
      WHERE LEAST(x.v, GREATEST(k.saldo, 0)) > 0;
-    UPDATE trkredit k
-      INNER JOIN (SELECT refidtrans, SUM(nilai) v FROM trpotong WHERE idtrans = p_id GROUP BY refidtrans) x
-              ON x.refidtrans = k.id
+    UPDATE (SELECT refidtrans, SUM(nilai) v FROM trpotong WHERE idtrans = p_id GROUP BY refidtrans) x
+      STRAIGHT_JOIN trkredit k ON k.id = x.refidtrans
        SET k.potongnota = k.potongnota + x.v, k.saldo = k.saldo - x.v;
     SELECT IFNULL(SUM(nilai), 0) INTO v_potong FROM trpotong WHERE idtrans = p_id;
     SET v_kembali = v_nilaitotal - v_potong;
@@ -315,13 +315,12 @@ BEGIN
     SELECT CONCAT(id, '>'), p_id, idbarang, v_idlokasi2, qty, hpp, biayabarang
       FROM tk_baris WHERE qty <> 0;
   END IF;
-  UPDATE stok s
-    INNER JOIN (SELECT idlokasi, idbarang, SUM(mutasi) m FROM trdmutasi WHERE idtr = p_id
-                 GROUP BY idlokasi, idbarang) x ON x.idlokasi = s.idlokasi AND x.idbarang = s.idbarang
+  UPDATE (SELECT idlokasi, idbarang, SUM(mutasi) m FROM trdmutasi WHERE idtr = p_id
+           GROUP BY idlokasi, idbarang) x
+    STRAIGHT_JOIN stok s ON s.idlokasi = x.idlokasi AND s.idbarang = x.idbarang
      SET s.stok = s.stok + x.m;
-  UPDATE brgnilai n
-    INNER JOIN (SELECT idbarang, SUM(mutasi) m, SUM(nilai) v FROM trdmutasi WHERE idtr = p_id
-                 GROUP BY idbarang) x ON x.idbarang = n.idbarang
+  UPDATE (SELECT idbarang, SUM(mutasi) m, SUM(nilai) v FROM trdmutasi WHERE idtr = p_id GROUP BY idbarang) x
+    STRAIGHT_JOIN brgnilai n ON n.idbarang = x.idbarang
      SET n.qty = n.qty + x.m, n.nilai = n.nilai + x.v;
 
   -- the header and its lines as the books keep them
@@ -363,12 +362,12 @@ BEGIN
     INSERT INTO trdpoin (id, idtr, idpegawai, idlokasi, poin2, poin)
     SELECT id, p_id, v_idpegawai, v_idlokasi, poin2, poin FROM tk_baris WHERE poin <> 0;
   ELSEIF v_kd = 'RJ' THEN
-    UPDATE tk_baris b INNER JOIN trd o ON o.id = b.refid INNER JOIN trdpoin p ON p.id = o.id
+    UPDATE tk_baris b STRAIGHT_JOIN trd o ON o.id = b.refid STRAIGHT_JOIN trdpoin p ON p.id = o.id
        SET b.poin = -ROUND(p.poin * b.qty / o.qty, 2), b.poin2 = p.poin2
      WHERE o.qty <> 0;
     INSERT INTO trdpoin (id, idtr, idpegawai, idlokasi, poin2, poin)
     SELECT b.id, p_id, p.idpegawai, p.idlokasi, b.poin2, b.poin
-      FROM tk_baris b INNER JOIN trdpoin p ON p.id = b.refid
+      FROM tk_baris b STRAIGHT_JOIN trdpoin p ON p.id = b.refid
      WHERE b.poin <> 0;
     SELECT IFNULL(SUM(poin), 0) INTO v_poin FROM tk_baris;
     UPDATE tr SET poin = v_poin WHERE id = p_id;
@@ -449,7 +448,7 @@ BEGIN
          rek_kredit = IF(v_kredit <> 0, v_rekkredit, rek_kredit),
          hpp = v_hpp, poin = v_poin, tgldibukukan = v_tgldibukukan
    WHERE id = p_id;
-  UPDATE tempdet d INNER JOIN tk_baris b ON b.id = d.id
+  UPDATE tk_baris b STRAIGHT_JOIN tempdet d ON d.id = b.id
      SET d.qty = b.qty, d.qtynota = b.qtynota, d.jumlah = b.jumlah, d.diskon = b.diskon, d.total = b.total,
          d.hpp = b.hpp, d.poin = b.poin, d.totalpoin = b.total - b.poin,
          d.mutasi = IF(v_kd IN ('PJ', 'RB', 'PL'), -b.qty, b.qty),

@@ -123,9 +123,10 @@ BEGIN
       SET v_pesan = CONCAT('Baris pelunasan ', v_x, ' tidak menunjuk transaksi kredit');
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
     END IF;
-    SELECT COUNT(*) INTO v_n FROM trkredit
-     WHERE id IN (SELECT refidtrans FROM tempkas WHERE idtrans = p_id AND IFNULL(nilai, 0) <> 0)
-     ORDER BY id FOR UPDATE;
+    SELECT COUNT(*) INTO v_n
+      FROM (SELECT DISTINCT refidtrans FROM tempkas WHERE idtrans = p_id AND IFNULL(nilai, 0) <> 0) x
+      STRAIGHT_JOIN trkredit k ON k.id = x.refidtrans
+       FOR UPDATE;
     SELECT t0.notrans INTO v_x
       FROM tempkas t INNER JOIN tr t0 ON t0.id = t.refidtrans
       INNER JOIN trkredit k ON k.id = t0.id
@@ -151,7 +152,7 @@ BEGIN
       INTO v_pesan
       FROM (SELECT refidtrans, SUM(nilai) v FROM tempkas WHERE idtrans = p_id AND IFNULL(nilai, 0) <> 0
              GROUP BY refidtrans) x
-      INNER JOIN trkredit k ON k.id = x.refidtrans INNER JOIN tr t0 ON t0.id = k.id
+      STRAIGHT_JOIN trkredit k ON k.id = x.refidtrans STRAIGHT_JOIN tr t0 ON t0.id = k.id
      WHERE x.v > k.saldo LIMIT 1;
     IF v_pesan IS NOT NULL THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
@@ -167,9 +168,8 @@ BEGIN
       FROM tempkas t INNER JOIN tr t0 ON t0.id = t.refidtrans INNER JOIN trkredit k ON k.id = t0.id
       LEFT JOIN rekening r ON r.kode = k.rek_kredit
      WHERE t.idtrans = p_id AND IFNULL(t.nilai, 0) <> 0;
-    UPDATE trkredit k
-      INNER JOIN (SELECT refidtrans, SUM(nilai) v FROM kas WHERE idtrans = p_id GROUP BY refidtrans) x
-              ON x.refidtrans = k.id
+    UPDATE (SELECT refidtrans, SUM(nilai) v FROM kas WHERE idtrans = p_id GROUP BY refidtrans) x
+      STRAIGHT_JOIN trkredit k ON k.id = x.refidtrans
        SET k.pembayaran = k.pembayaran + x.v, k.saldo = k.saldo - x.v;
     SELECT IFNULL(SUM(nilai), 0) INTO v_jumlah FROM kas WHERE idtrans = p_id;
     IF v_jumlah = 0 THEN
