@@ -415,9 +415,12 @@ void TestStatements::reportsAndLists() {
   statements << ClientStatement{"TRANSAKSI (no list dataset)",
                                 "select t.tanggal, t.nobukti, t.lokasi, t.kontak, k.devisi, t.keterangan, t.nilai, t.diskon, t.nilaitotal, t.bayar, t.kredit, t.poin, t.pegawai as sales, t.pengirim,  t.hpp,  t.notrans, t.operator, t.lokasi2 as tujuan\n"
                                 "from transaksi t inner join kontak k on k.kode = t.kontak where t.kdtrans  = 'OH' \nand cast(t.tanggal as date) >= :tgl1 and cast(t.tanggal as date)<=:tgl2\norder by t.tanggal desc, t.notrans desc", false};
-  // the dashboard's caption column and due-days expression in the form the client sends
+  // the dashboard's caption column (CONCAT for "||") and its due days (DATEDIFF: a date minus a
+  // date subtracts numbers here)
   statements << ClientStatement{"CC caption", "select t.idpegawai, extract(month from t.tanggal) bulan, concat(coalesce(t.pegawai,''),' / ',extract(month from t.tanggal)) cap, sum(t.nilai) nilai from transaksi t where t.kdtrans in ('PJ','RJ') group by 1, 2, 3", false};
-  statements << ClientStatement{"DATAPIUTANG due days", "select t.notrans, t.kredit nilai, t.potongnota + t.pembayaran pelunasan, t.saldo, t.tempo, if(tempo <= cast(:tgl2 as date),tempo-cast(:tgl2 as date),0) jt from transaksi t inner join v_rekening r on r.kode = t.rek_kredit where r.noklasifikasi = 1 and t.saldo <> 0", false};
+  statements << ClientStatement{"DATAPIUTANG due days", "select t.notrans, t.kredit nilai, t.potongnota + t.pembayaran pelunasan, t.saldo, t.tempo, if(tempo <= cast(:tgl2 as date),datediff(tempo, cast(:tgl2 as date)),0) jt from transaksi t inner join v_rekening r on r.kode = t.rek_kredit where r.noklasifikasi = 1 and t.saldo <> 0", false};
+  // credit falling due: receivable accounts are found by their sub-class (the codes are 130.01 ...)
+  statements << ClientStatement{"A_PIUTANG credit falling due", "select extract(month from k.tempo) bulan, sum(k.kredit) tempo, sum(k.saldo) sisa from tr t inner join trkredit k on k.id = t.id inner join v_rekening r on r.kode = k.rek_kredit and r.nosubklasifikasi = 130 where year(k.tempo) = year(cast(:tgl2 as date)) group by 1", false};
   statements << ClientStatement{"REKKAS", "Select * from rekening where NOSUBKLASIFIKASI>=110 and NOSUBKLASIFIKASI<130", true};
   statements << ClientStatement{"Q1",
                                 "WITH JU AS\n( \nselect t.tanggal, t.operator, t.kdtrans, t.notrans, t.idkontak, k.kode, j.uraian, j.debit, j.kredit, \n  coalesce(j.debit,0)-coalesce(j.kredit,0) mutasi\n"
