@@ -21,7 +21,10 @@ void prepareApplication(QApplication &app) {
 Startup::Startup(MainWindowFactory createMainWindow)
     : m_createMainWindow(std::move(createMainWindow)) {}
 
-Startup::~Startup() { delete m_login; }
+Startup::~Startup() {
+  delete m_login;
+  delete m_main; // when the program ended before its event loop
+}
 
 void Startup::begin() {
   m_main = m_createMainWindow();

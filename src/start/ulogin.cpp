@@ -212,6 +212,8 @@ void TFLogin::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
   if (list)
     cbserver->setFocus();
+  else if (mode() == Edit && !EUSER->text().isEmpty())
+    EPASS->setFocus(); // the name is given: the old password comes first
   else
     EUSER->setFocus();
 }

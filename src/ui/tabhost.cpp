@@ -90,6 +90,7 @@ TabHost::TabHost(QWidget *parent)
   m_list->setPopupMode(QToolButton::InstantPopup);
   m_list->setFocusPolicy(Qt::NoFocus);
   m_list->setMenu(m_listMenu);
+  m_list->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
   m_stack->setObjectName(QStringLiteral("TabMDIPages"));
 
   auto *top = new QHBoxLayout;

@@ -26,6 +26,7 @@ private Q_SLOTS:
   void developerAdmitted();
   void operatorAdmitted_data();
   void operatorAdmitted();
+  void closingTheMainWindowClosesTheStartPageAndItsWork();
   void unreadableOperatorRowIsReportedAndStartUpGoesOn();
   void unknownWorkstationEndsTheProgram();
 
@@ -152,6 +153,20 @@ void TestStartup::operatorAdmitted() {
   // This computer is the demo shop's workstation K01.
   QCOMPARE(dm->EPC, QStringLiteral("K01"));
   QCOMPARE(progress().last(), QStringLiteral("Selesai"));
+}
+
+void TestStartup::closingTheMainWindowClosesTheStartPageAndItsWork() {
+  startAndLogin([](TFLogin &login) { enterIn(login.EPASS, QStringLiteral("VenoPQ"), true); });
+  m_start->admit();
+  m_start->finish();
+  testdb::admin(m_db, QStringLiteral("insert into temptrans (id, notrans, kdtrans, oleh) values "
+                                     "(901, 'PJ-A', 'PJ', 'K00'), (902, 'PJ-B', 'PJ', 'K01')"));
+  QVERIFY(FMAIN()->close());
+  QTRY_VERIFY(!DM());
+  // The working rows of this workstation went with the data module; another's stay.
+  QCOMPARE(testdb::admin(m_db, QStringLiteral("select group_concat(notrans) from temptrans where id in (901, 902)")).trimmed(),
+           QStringLiteral("PJ-B"));
+  testdb::admin(m_db, QStringLiteral("delete from temptrans where id = 902"));
 }
 
 void TestStartup::unreadableOperatorRowIsReportedAndStartUpGoesOn() {
