@@ -10,6 +10,10 @@
 
 namespace ui {
 
+// The editor of a column's kind (a bound-edit class, unbound); `inner` receives its text field when
+// it has one inside. Check boxes get an editor only where asked (cards).
+QWidget *createColumnEditor(GridColumn *column, QWidget *parent, bool checkBoxes, QWidget **inner);
+
 class GridTable : public QTableView {
   Q_OBJECT
 public:

@@ -131,16 +131,14 @@ void GridDelegate::paintHighlighted(QPainter *painter, const QStyleOptionViewIte
   painter->restore();
 }
 
-QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                                    const QModelIndex &index) const {
-  GridColumn *c = columnOf(index);
+QWidget *createColumnEditor(GridColumn *c, QWidget *parent, bool checkBoxes, QWidget **inner) {
+  *inner = nullptr;
   if (!c)
     return nullptr;
   const db::Field *f = c->field();
   EditProperties *p = c->properties();
   const QString name = c->objectName() + QStringLiteral("Editor");
   QWidget *editor = nullptr;
-  QWidget *inner = nullptr;
   const EditProperties::Kind kind =
       p ? p->kind()
         : !f ? EditProperties::Kind::Text
@@ -148,17 +146,23 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         : (f->type() == db::FieldType::Date || f->type() == db::FieldType::DateTime) ? EditProperties::Kind::Date
                                                                                       : EditProperties::Kind::Text;
   switch (kind) {
-  case EditProperties::Kind::Check:
-    return nullptr; // clicked, not edited
+  case EditProperties::Kind::Check: {
+    if (!checkBoxes)
+      return nullptr; // a grid cell is clicked, not edited
+    auto *e = new DBCheckBox(name, QString(), parent);
+    e->setProperties(static_cast<CheckProperties *>(p));
+    editor = e;
+    break;
+  }
   case EditProperties::Kind::Lookup: {
     auto *e = new LookupEdit(name, static_cast<LookupProperties *>(p), parent);
-    inner = e->lineEdit();
+    *inner = e->lineEdit();
     editor = e;
     break;
   }
   case EditProperties::Kind::GridLookup: {
     auto *e = new GridLookupEdit(name, static_cast<GridLookupProperties *>(p), parent);
-    inner = e->lineEdit();
+    *inner = e->lineEdit();
     editor = e;
     break;
   }
@@ -167,12 +171,12 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     break;
   case EditProperties::Kind::ComboList:
     editor = new DBComboBox(name, static_cast<ComboListProperties *>(p), parent);
-    inner = static_cast<QComboBox *>(editor)->lineEdit();
+    *inner = static_cast<QComboBox *>(editor)->lineEdit();
     break;
   case EditProperties::Kind::Date: {
     auto *dp = qobject_cast<DateProperties *>(p);
     auto *e = new DBDateEdit(name, dp ? dp->displayFormat() : defaultDatePattern(f), parent);
-    inner = e->lineEdit();
+    *inner = e->lineEdit();
     editor = e;
     break;
   }
@@ -192,6 +196,13 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
   }
   }
   editor->setAutoFillBackground(true);
+  return editor;
+}
+
+QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                    const QModelIndex &index) const {
+  QWidget *inner = nullptr;
+  QWidget *editor = createColumnEditor(columnOf(index), parent, false, &inner);
   if (inner)
     inner->installEventFilter(const_cast<GridDelegate *>(this));
   return editor;

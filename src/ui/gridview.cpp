@@ -702,7 +702,7 @@ void GridView::endUpdate() {
   if (m_updating > 0 && --m_updating == 0 && m_layoutPending) {
     m_layoutPending = false;
     layoutChangedNow();
-    rebuild();
+    groupingChanged(); // takes the group columns again and rebuilds the rows
   }
 }
 
