@@ -245,10 +245,20 @@ CardView::CardView(const QString &name, GridView *view, QWidget *parent) : QWidg
   });
 
   if (view) {
-    m_list->setModel(view->model());
+    // Rows coming and going move the list's current row by itself; the dataset does not follow.
+    QAbstractItemModel *m = view->model();
+    connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { ++m_modelChanging; });
+    connect(m, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { ++m_modelChanging; });
+    m_list->setModel(m);
+    auto end = [this] {
+      if (m_modelChanging > 0 && --m_modelChanging == 0)
+        QMetaObject::invokeMethod(this, &CardView::syncFromDataset, Qt::QueuedConnection);
+    };
+    connect(m, &QAbstractItemModel::rowsRemoved, this, end);
+    connect(m, &QAbstractItemModel::rowsInserted, this, end);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
-              if (m_syncing || !current.isValid() || !m_view)
+              if (m_syncing || m_modelChanging > 0 || !current.isValid() || !m_view)
                 return;
               m_view->setFocusedRow(current.row());
               db::Dataset *ds = m_view->dataset();

@@ -54,6 +54,7 @@ private:
   QToolButton *m_append, *m_delete, *m_post, *m_cancel;
   int m_cardWidth = 260;
   bool m_syncing = false;
+  int m_modelChanging = 0;
 };
 
 } // namespace ui

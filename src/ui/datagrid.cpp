@@ -127,7 +127,7 @@ void GridTable::paintEvent(QPaintEvent *event) {
 
 void GridTable::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
   QTableView::currentChanged(current, previous);
-  if (!current.isValid() || m_grid->m_syncing)
+  if (!current.isValid() || m_grid->m_syncing || m_grid->m_modelChanging > 0)
     return;
   GridView *view = m_grid->view();
   if (!view)
@@ -688,8 +688,27 @@ void DataGrid::setView(GridView *view) {
   for (const auto &c : std::as_const(m_viewConnections))
     disconnect(c);
   m_viewConnections.clear();
+  m_viewBound = false;
+  m_modelChanging = 0;
   m_view = view;
-  m_table->setModel(view ? view->model() : nullptr);
+  // While rows come and go the table moves its current row by itself: that is no move of the
+  // operator's, and the dataset (in the middle of the change) must not follow it. The marks are
+  // connected around the table's own handlers: set before them, cleared after them.
+  QAbstractItemModel *m = view ? view->model() : nullptr;
+  auto begin = [this] { ++m_modelChanging; };
+  auto end = [this] {
+    if (m_modelChanging > 0 && --m_modelChanging == 0)
+      QMetaObject::invokeMethod(this, [this] { syncCurrentFromView(); }, Qt::QueuedConnection);
+  };
+  if (m) {
+    m_viewConnections << connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, this, begin);
+    m_viewConnections << connect(m, &QAbstractItemModel::rowsAboutToBeInserted, this, begin);
+  }
+  m_table->setModel(m);
+  if (m) {
+    m_viewConnections << connect(m, &QAbstractItemModel::rowsRemoved, this, end);
+    m_viewConnections << connect(m, &QAbstractItemModel::rowsInserted, this, end);
+  }
   bindView();
 }
 
@@ -704,7 +723,8 @@ void DataGrid::bindView() {
     applyOptions();
     return;
   }
-  if (m_viewConnections.isEmpty()) {
+  if (!m_viewBound) {
+    m_viewBound = true;
     m_viewConnections << connect(m_view, &GridView::layoutChanged, this, &DataGrid::applyLayout);
     m_viewConnections << connect(m_view, &GridView::columnChanged, this, [this](GridColumn *c) {
       const int i = viewModel(this)->columnOf(c);

@@ -141,6 +141,8 @@ private:
   bool m_sync = true;
   bool m_syncing = false;
   bool m_applying = false;
+  bool m_viewBound = false;
+  int m_modelChanging = 0;
   int m_focusColumn = 0;
 };
 

@@ -1167,12 +1167,14 @@ struct GridView::Filterer {
                  (!p || p->kind() == EditProperties::Kind::Text);
   }
 
-  QString text(const Src &s, int record) const {
+  // The tests built here outlive this object: they keep the view and its data, never it.
+  static QString textOf(const GridView &v, const Data &d, const Src &s, int record) {
     if (s.column)
       return v.displayText(record, s.column);
     const db::Field &f = d.dataset->field(s.field);
     return db::displayText(d.dataset->valueAt(record, s.field), f.type(), f.displayFormat());
   }
+  QString text(const Src &s, int record) const { return textOf(v, d, s, record); }
 
   // Lower-cased texts of every dataset row for one source, kept until the rows change.
   std::shared_ptr<Data::TextColumn> texts(const Src &s) const {
@@ -1198,13 +1200,14 @@ struct GridView::Filterer {
 
   // A source's lower-cased text of one row: from the kept texts unless the row changed since.
   struct Reader {
-    const Filterer *f;
+    const GridView *v;
+    Data *d;
     Src src;
     std::shared_ptr<Data::TextColumn> t;
     mutable std::string scratch;
     std::string_view operator()(int record) const {
-      if (!f->d.dirtyRows.isEmpty() && f->d.dirtyRows.contains(record)) {
-        scratch = lowered(f->text(src, record));
+      if (!d->dirtyRows.isEmpty() && d->dirtyRows.contains(record)) {
+        scratch = lowered(textOf(*v, *d, src, record));
         return scratch;
       }
       if (record < 0 || size_t(record) + 1 >= t->offsets.size())
@@ -1215,7 +1218,8 @@ struct GridView::Filterer {
   };
   std::shared_ptr<Reader> reader(const Src &s) const {
     auto r = std::make_shared<Reader>();
-    r->f = this;
+    r->v = &v;
+    r->d = &d;
     r->src = s;
     r->t = texts(s);
     return r;
@@ -1281,8 +1285,10 @@ struct GridView::Filterer {
       break;
     }
     if (!ci) {
-      return [this, s, mode, pattern, negate](int r) {
-        const std::string t = text(s, r).toStdString();
+      const GridView *view = &v;
+      const Data *data = &d;
+      return [view, data, s, mode, pattern, negate](int r) {
+        const std::string t = textOf(*view, *data, s, r).toStdString();
         return test(mode, t, pattern) != negate;
       };
     }
@@ -1360,8 +1366,10 @@ struct GridView::Filterer {
       }
     }
     const QString target = ci ? value.toString().toLower() : value.toString();
-    return [this, s, op, target, ci](int r) {
-      const QString t = ci ? text(s, r).toLower() : text(s, r);
+    const GridView *view = &v;
+    const Data *data = &d;
+    return [view, data, s, op, target, ci](int r) {
+      const QString t = ci ? textOf(*view, *data, s, r).toLower() : textOf(*view, *data, s, r);
       return compare(op, t.compare(target));
     };
   }
