@@ -227,6 +227,7 @@ class LookupPropertiesBase : public EditProperties {
   Q_PROPERTY(int popupHeight READ popupHeight WRITE setPopupHeight)
   Q_PROPERTY(bool popupSizeable READ popupSizeable WRITE setPopupSizeable)
   Q_PROPERTY(bool wordFilterWhileTyping READ wordFilterWhileTyping WRITE setWordFilterWhileTyping)
+  Q_PROPERTY(bool immediateDropDown READ immediateDropDown WRITE setImmediateDropDown)
 public:
   LookupPropertiesBase(const QString &name, const QString &keyField, const QString &listField,
                        QObject *parent);
@@ -262,6 +263,9 @@ public:
   void setPopupSizeable(bool on) { m_sizeable = on; }
   bool wordFilterWhileTyping() const { return m_wordFilter; }
   void setWordFilterWhileTyping(bool on) { m_wordFilter = on; }
+  // Typing into the closed edit opens the list (on by default).
+  bool immediateDropDown() const { return m_immediateDropDown; }
+  void setImmediateDropDown(bool on) { m_immediateDropDown = on; }
 
   // Handlers of the edits that use these properties, after the typing behaviour above has run.
   db::Event<LookupEditBase &> onPopup, onCloseUp, onTextChanged;
@@ -273,7 +277,7 @@ private:
   void ensureIndex() const;
   QString m_keyField, m_listField;
   int m_rows = 20, m_width = 0, m_height = 0;
-  bool m_sizeable = true, m_wordFilter = true;
+  bool m_sizeable = true, m_wordFilter = true, m_immediateDropDown = true;
   QPointer<db::Dataset> m_watched;
   QList<QMetaObject::Connection> m_connections;
   mutable QHash<QString, int> m_index; // key text -> dataset row

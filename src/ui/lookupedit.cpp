@@ -146,7 +146,6 @@ void LookupEditBase::dropDown() {
     view->setFocusedRecord(row);
   placePopup();
   m_popup->show();
-  m_popup->raise();
   qApp->installEventFilter(this);
   props->onPopup(*this);
   Q_EMIT popupOpened();
@@ -197,7 +196,7 @@ void LookupEditBase::typed() {
   LookupPropertiesBase *props = activeProperties();
   if (!props)
     return;
-  if (!isDroppedDown() && !m_edit->text().isEmpty())
+  if (!isDroppedDown() && !m_edit->text().isEmpty() && props->immediateDropDown())
     dropDown();
   if (props->wordFilterWhileTyping())
     lookupApplyTypedText(*this);
