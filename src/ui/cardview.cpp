@@ -112,6 +112,8 @@ public:
   void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override {
     auto *card = static_cast<CardEditor *>(editor);
     auto *m = static_cast<GridViewModel *>(model);
+    // Every value is read before any is written: a written field makes the card show the row again.
+    std::vector<std::pair<QModelIndex, QVariant>> changes;
     for (const auto &f : card->fields) {
       auto *de = dynamic_cast<DataEdit *>(f.editor);
       const int col = m->columnOf(f.column);
@@ -122,8 +124,10 @@ public:
       const QVariant before = cell.data(Qt::EditRole);
       if (keyText(now) == keyText(before) && now.isValid() == before.isValid())
         continue;
-      m->setData(cell, now, Qt::EditRole);
+      changes.emplace_back(cell, now);
     }
+    for (const auto &[cell, value] : changes)
+      m->setData(cell, value, Qt::EditRole);
   }
 
   void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override {
