@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -740,6 +741,7 @@ void DataGrid::bindView() {
     m_viewConnections << connect(m_view, &GridView::rowsReset, this, [this] {
       syncCurrentFromView();
       updateFooter();
+      prepareFindPanel();
     });
     m_viewConnections << connect(m_view, &GridView::summariesChanged, this, &DataGrid::updateFooter);
     m_viewConnections << connect(m_view, &GridView::focusedRowChanged, this, &DataGrid::viewRowFocused);
@@ -1090,6 +1092,17 @@ void DataGrid::updateGroupBox() {
 void DataGrid::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
   m_header->placeFilterEditors();
+  prepareFindPanel();
+}
+
+// A grid with a find panel has the texts it searches ready before the operator types.
+void DataGrid::prepareFindPanel() {
+  if (!m_view || !m_view->findPanelVisible() || !isVisible())
+    return;
+  QTimer::singleShot(0, m_view, [v = m_view] {
+    if (v)
+      v->prepareSearch();
+  });
 }
 
 void DataGrid::bestFit(GridColumn *column) {

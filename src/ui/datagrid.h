@@ -125,6 +125,7 @@ private:
   void headerMenu(const QPoint &pos);
   void updateFooter();
   void updateGroupBox();
+  void prepareFindPanel();
 
   class GridTable *m_table;
   GridHeader *m_header;

@@ -43,9 +43,27 @@ void appendLowered(std::string &out, const QByteArray &utf8) {
   }
 }
 
+// The same from a QString, without an intermediate byte array for ASCII text.
+void appendLowered(std::string &out, const QString &text) {
+  const QChar *p = text.constData();
+  const qsizetype n = text.size();
+  const size_t start = out.size();
+  out.resize(start + size_t(n));
+  char *dst = out.data() + start;
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = p[i].unicode();
+    if (c >= 0x80) {
+      out.resize(start);
+      out += text.toLower().toStdString();
+      return;
+    }
+    dst[i] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  }
+}
+
 std::string lowered(const QString &text) {
   std::string s;
-  appendLowered(s, text.toUtf8());
+  appendLowered(s, text);
   return s;
 }
 
@@ -1185,11 +1203,16 @@ struct GridView::Filterer {
     const int n = d.dataset && d.dataset->isActive() ? d.dataset->rowCount() : 0;
     t->offsets.reserve(size_t(n) + 1);
     t->offsets.push_back(0);
+    t->blob.reserve(size_t(n) * 24);
+    // Rows read from the server are texts already; rows in memory are values.
+    const bool raw = s.fastText && !d.dataset->isMemory();
     for (int r = 0; r < n; ++r) {
-      if (s.fastText && !(d.dataset->isEditing() && d.dataset->currentRow() == r))
+      if (raw && !(d.dataset->isEditing() && d.dataset->currentRow() == r))
         appendLowered(t->blob, d.dataset->utf8At(r, s.field));
+      else if (s.fastText)
+        appendLowered(t->blob, d.dataset->valueAt(r, s.field).toString());
       else
-        appendLowered(t->blob, text(s, r).toUtf8());
+        appendLowered(t->blob, text(s, r));
       t->offsets.push_back(quint32(t->blob.size()));
     }
     t->stamp = d.structureStamp;
@@ -1462,6 +1485,14 @@ struct GridView::Filterer {
     }
   }
 };
+
+void GridView::prepareSearch() {
+  Filterer f{*this, *d};
+  for (const GridColumn *c : visibleColumns())
+    if (c->m_tag == 0 && !c->m_rowNumber && !c->m_fieldName.isEmpty())
+      if (const Filterer::Src s = f.fromColumn(c); s.valid())
+        f.texts(s);
+}
 
 void GridView::applyFilters(bool keepFocus) {
   Q_UNUSED(keepFocus);

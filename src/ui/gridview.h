@@ -413,6 +413,9 @@ public:
   QStringList highlightWords() const { return m_highlight; }
   // The filter in effect as the filter bar shows it; empty when not filtered.
   QString filterDisplayText() const;
+  // Builds now the lower-cased texts that the word filter and the find panel search in (else the
+  // first search after a change of the rows builds them). Lists call it when they open.
+  void prepareSearch();
 
   // --- sorting and grouping --------------------------------------------------------------------
   // Sorts by one column alone (NoSort clears the sorting); Ctrl+click on a header adds a column.

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSizeGrip>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -141,11 +142,14 @@ void LookupEditBase::dropDown() {
   if (props->wordFilterWhileTyping())
     lookupResetTag1(*this);
   view->setNarrowing(m_narrowField, m_parentValue ? m_parentValue() : QVariant());
-  const int row = props->rowForKey(editValue());
+  // The row of the value the edit holds (not of text being typed, which the filter will use).
+  const int row = props->rowForKey(link().isBound() ? link().value() : m_value);
   if (row >= 0)
     view->setFocusedRecord(row);
   placePopup();
   m_popup->show();
+  // The texts the typed words are looked for in are ready before the first key arrives.
+  QTimer::singleShot(0, view, [view] { view->prepareSearch(); });
   qApp->installEventFilter(this);
   props->onPopup(*this);
   Q_EMIT popupOpened();
