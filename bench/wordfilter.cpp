@@ -7,13 +7,13 @@
 // folder named by TOKORIA_WILAYAH_DIR.
 //
 //   build/bench/bench_wordfilter
+#include "ui/wordfilter.h"
 #include "common/datasethelpers.h"
 #include "db/dataset.h"
 #include "ui/datagrid.h"
 #include "ui/editproperties.h"
 #include "ui/gridview.h"
 #include "ui/lookupedit.h"
-#include "ui/wordfilter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,7 +33,8 @@ QString wilayahDir() {
   const QString env = qEnvironmentVariable("TOKORIA_WILAYAH_DIR");
   if (!env.isEmpty())
     return env;
-  return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../data/wilayah"));
+  return QDir(QCoreApplication::applicationDirPath())
+      .absoluteFilePath(QStringLiteral("../../data/wilayah"));
 }
 
 // id -> the rest of the line's columns.
@@ -122,7 +123,8 @@ int plainLoop(const std::vector<std::vector<std::string>> &rows, const QStringLi
 // Each keystroke is timed in several rounds and its best time kept, for the kit and the plain loop
 // alike, so that other work on the machine does not count; the first round only builds the kept
 // texts (timed apart).
-void measure(const char *what, ui::GridView *view, const std::vector<std::vector<std::string>> &plainRows,
+void measure(const char *what, ui::GridView *view,
+             const std::vector<std::vector<std::string>> &plainRows,
              const std::function<void(const QString &)> &type, const QString &typed) {
   const int rounds = 7;
   std::vector<double> kit(size_t(typed.size()), 1e9), plain(size_t(typed.size()), 1e9);
@@ -152,16 +154,18 @@ void measure(const char *what, ui::GridView *view, const std::vector<std::vector
   double kitMax = 0, kitSum = 0, plainSum = 0, worstRatio = 0;
   for (size_t i = 0; i < kit.size(); ++i) {
     if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
-      std::printf("  '%s' %.1f ms, plain %.1f ms\n", qPrintable(typed.left(int(i) + 1)), kit[i], plain[i]);
+      std::printf("  '%s' %.1f ms, plain %.1f ms\n", qPrintable(typed.left(int(i) + 1)), kit[i],
+                  plain[i]);
     kitMax = std::max(kitMax, kit[i]);
     kitSum += kit[i];
     plainSum += plain[i];
     worstRatio = std::max(worstRatio, kit[i] / plain[i]);
   }
-  std::printf("%s, %zu villages, typing \"%s\" (%d shown): per keystroke mean %.1f ms, max %.1f ms; "
-              "plain loop mean %.1f ms; ratio %.2f (worst keystroke %.2f)\n",
-              what, plainRows.size(), qPrintable(typed), shownKit, kitSum / double(kit.size()), kitMax,
-              plainSum / double(plain.size()), kitSum / plainSum, worstRatio);
+  std::printf(
+      "%s, %zu villages, typing \"%s\" (%d shown): per keystroke mean %.1f ms, max %.1f ms; "
+      "plain loop mean %.1f ms; ratio %.2f (worst keystroke %.2f)\n",
+      what, plainRows.size(), qPrintable(typed), shownKit, kitSum / double(kit.size()), kitMax,
+      plainSum / double(plain.size()), kitSum / plainSum, worstRatio);
 }
 
 } // namespace
@@ -185,8 +189,10 @@ int main(int argc, char **argv) {
     QElapsedTimer prepare;
     prepare.start();
     view.prepareSearch();
-    std::printf("find panel over 4 columns: lower-cased texts kept for searching, built once per change "
-                "of the rows while the grid is idle: %.1f ms\n", prepare.nsecsElapsed() / 1e6);
+    std::printf(
+        "find panel over 4 columns: lower-cased texts kept for searching, built once per change "
+        "of the rows while the grid is idle: %.1f ms\n",
+        prepare.nsecsElapsed() / 1e6);
     ui::DataGrid grid(QStringLiteral("GD"), &view);
     grid.resize(1000, 600);
     grid.show();
@@ -200,8 +206,9 @@ int main(int argc, char **argv) {
     grid.findEdit()->setText(QStringLiteral("j"));
     QCoreApplication::processEvents();
     std::printf("find panel over 4 columns, first keystroke: %.1f ms\n", t.nsecsElapsed() / 1e6);
-    measure("find panel over 4 columns", &view, rows,
-            [&grid](const QString &text) { grid.findEdit()->setText(text); }, typed);
+    measure(
+        "find panel over 4 columns", &view, rows,
+        [&grid](const QString &text) { grid.findEdit()->setText(text); }, typed);
   }
 
   // The quick region search: the list of village labels of an open lookup (GDESA / ExDesaAll).
@@ -210,7 +217,8 @@ int main(int argc, char **argv) {
     GDESA.setDataset(desa.get());
     GDESA.addColumn(QStringLiteral("label"), QStringLiteral("LABEL"));
     GDESA.addColumn(QStringLiteral("id"), QString(), ui::Hidden);
-    ui::GridLookupProperties ExDesaAll(QStringLiteral("ExDesaAll"), &GDESA, QStringLiteral("id"), QStringLiteral("label"));
+    ui::GridLookupProperties ExDesaAll(QStringLiteral("ExDesaAll"), &GDESA, QStringLiteral("id"),
+                                       QStringLiteral("label"));
     ExDesaAll.setPopupHeight(200);
     QWidget window;
     auto *edit = new ui::GridLookupEdit(QStringLiteral("eIDDESAALL"), &ExDesaAll, &window);
@@ -226,14 +234,16 @@ int main(int argc, char **argv) {
     edit->lineEdit()->setText(QStringLiteral("j"));
     Q_EMIT edit->lineEdit()->textEdited(QStringLiteral("j"));
     QCoreApplication::processEvents();
-    std::printf("open lookup over the village labels, first keystroke after the list opened: %.1f ms\n",
-                t.nsecsElapsed() / 1e6);
-    measure("open lookup over the village labels", &GDESA, rows,
-            [edit](const QString &text) {
-              edit->lineEdit()->setText(text);
-              Q_EMIT edit->lineEdit()->textEdited(text);
-            },
-            typed);
+    std::printf(
+        "open lookup over the village labels, first keystroke after the list opened: %.1f ms\n",
+        t.nsecsElapsed() / 1e6);
+    measure(
+        "open lookup over the village labels", &GDESA, rows,
+        [edit](const QString &text) {
+          edit->lineEdit()->setText(text);
+          Q_EMIT edit->lineEdit()->textEdited(text);
+        },
+        typed);
   }
   return 0;
 }
