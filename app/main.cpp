@@ -1,11 +1,32 @@
 // Tokoria: the program entry.
+#include "dataservices/udm.h"
+#include "mainwindow/Umain.h"
+#include "mainwindow/openers.h"
+#include "start/preparation.h"
 #include "start/startup.h"
+#include "start/ulogin.h"
 
 #include <QApplication>
+
+namespace {
+
+// Where the windows of every folder meet the main window's actions and the data module.
+void connectWindows() {
+  mainwindow::registerCommand(QStringLiteral("ACEdituser"), [] { TFLogin::editOwnLogin(); });
+  startup::onDataModuleCreated([](TDM &dm) {
+    dm.menuStep = [] {
+      if (TFMAIN *main = FMAIN())
+        main->refreshMenus();
+    };
+  });
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
   startup::prepareApplication(app);
-  auto window = startup::showFirstWindow();
-  return app.exec();
+  connectWindows();
+  startup::Startup start([] { return new TFMAIN; });
+  return start.run();
 }

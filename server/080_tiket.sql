@@ -115,10 +115,9 @@ BEGIN
   END IF;
 END//
 
--- The ticket procedures of the three kinds of windows. A null or empty number issues a new
--- ticket and creates its working header row; the number of a posted transaction loads it into
--- the working rows; a number the server does not know gives an empty number. The result is one
--- row whose first column is the number; the out parameter carries it as well.
+-- Opens a ticket: a null or empty number issues a new ticket and creates its working header row;
+-- the number of a posted transaction loads it into the working rows; a number the server does
+-- not know gives an empty number.
 CREATE PROCEDURE tiket_minta(IN p_notrans VARCHAR(50), IN p_kdpc VARCHAR(10),
                              IN p_kdtrans VARCHAR(5), IN p_operator VARCHAR(50),
                              OUT p_hasil VARCHAR(50))
@@ -169,19 +168,22 @@ BEGIN
     END IF;
   END IF;
   SET p_hasil = v_hasil;
-  SELECT v_hasil AS notrans;
 END//
 
+-- The ticket procedures of the three kinds of windows: one row whose first column is the
+-- number; the out parameter carries it as well.
 CREATE PROCEDURE calltrans(IN notransx VARCHAR(50), IN kdpcx VARCHAR(10), IN kdtransx VARCHAR(5),
                            IN operatorx VARCHAR(50), OUT hasil VARCHAR(50))
 BEGIN
   CALL tiket_minta(notransx, kdpcx, kdtransx, operatorx, hasil);
+  SELECT hasil AS notrans;
 END//
 
 CREATE PROCEDURE callkas(IN notransx VARCHAR(50), IN kdpcx VARCHAR(10), IN kdtransx VARCHAR(5),
                          IN operatorx VARCHAR(50), OUT hasil VARCHAR(50))
 BEGIN
   CALL tiket_minta(notransx, kdpcx, kdtransx, operatorx, hasil);
+  SELECT hasil AS notrans;
 END//
 
 -- The points payment asks with two further arguments that it always leaves null.
@@ -190,6 +192,7 @@ CREATE PROCEDURE callpoin(IN notransx VARCHAR(50), IN kdpcx VARCHAR(10), IN kdtr
                           OUT hasil VARCHAR(50))
 BEGIN
   CALL tiket_minta(notransx, kdpcx, kdtransx, operatorx, hasil);
+  SELECT hasil AS notrans;
 END//
 
 DELIMITER ;

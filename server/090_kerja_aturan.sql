@@ -30,6 +30,9 @@ BEGIN
   SET o_nmtrans = (SELECT keterangan FROM datakode WHERE kode = p_kdtrans);
 END//
 
+-- Names follow their ids: on a new row when the id is given, on a change when the id changed.
+-- A name column written directly with no id behind it (the credit window keeps its admin in
+-- PEGAWAI) stays as written.
 CREATE TRIGGER temptrans_bi BEFORE INSERT ON temptrans FOR EACH ROW
 BEGIN
   DECLARE v_kontak, v_pegawai, v_pengirim VARCHAR(200);
@@ -42,11 +45,24 @@ BEGIN
   CALL temptrans_isi_nama(NEW.kdtrans, NEW.idkontak, NEW.idpegawai, NEW.idpengirim, NEW.idlokasi,
                           NEW.idlokasi2, v_kontak, v_pegawai, v_pengirim, v_lokasi, v_lokasi2,
                           v_nmtrans, v_alamat, v_kota, v_telp, v_devisi);
-  SET NEW.kontak = v_kontak, NEW.namakontak = v_kontak, NEW.pegawai = v_pegawai,
-      NEW.pengirim = v_pengirim, NEW.lokasi = v_lokasi, NEW.lokasi2 = v_lokasi2,
-      NEW.nmtrans = v_nmtrans, NEW.alamat = v_alamat, NEW.kota = v_kota, NEW.telp = v_telp,
-      NEW.devisi = v_devisi,
-      NEW.dibuat = IFNULL(NEW.dibuat, NOW()), NEW.aksesakhir = NOW(), NEW.volakses = 1;
+  IF NEW.idkontak IS NOT NULL THEN
+    SET NEW.kontak = v_kontak, NEW.namakontak = v_kontak, NEW.alamat = v_alamat, NEW.kota = v_kota,
+        NEW.telp = v_telp, NEW.devisi = v_devisi;
+  END IF;
+  IF NEW.idpegawai IS NOT NULL THEN
+    SET NEW.pegawai = v_pegawai;
+  END IF;
+  IF NEW.idpengirim IS NOT NULL THEN
+    SET NEW.pengirim = v_pengirim;
+  END IF;
+  IF NEW.idlokasi IS NOT NULL THEN
+    SET NEW.lokasi = v_lokasi;
+  END IF;
+  IF NEW.idlokasi2 IS NOT NULL THEN
+    SET NEW.lokasi2 = v_lokasi2;
+  END IF;
+  SET NEW.nmtrans = v_nmtrans, NEW.dibuat = IFNULL(NEW.dibuat, NOW()), NEW.aksesakhir = NOW(),
+      NEW.volakses = 1;
 END//
 
 CREATE TRIGGER temptrans_bu BEFORE UPDATE ON temptrans FOR EACH ROW
@@ -58,14 +74,31 @@ BEGIN
   DECLARE v_kota VARCHAR(100);
   DECLARE v_telp VARCHAR(200);
   DECLARE v_devisi VARCHAR(50);
-  CALL temptrans_isi_nama(NEW.kdtrans, NEW.idkontak, NEW.idpegawai, NEW.idpengirim, NEW.idlokasi,
-                          NEW.idlokasi2, v_kontak, v_pegawai, v_pengirim, v_lokasi, v_lokasi2,
-                          v_nmtrans, v_alamat, v_kota, v_telp, v_devisi);
-  SET NEW.kontak = v_kontak, NEW.namakontak = v_kontak, NEW.pegawai = v_pegawai,
-      NEW.pengirim = v_pengirim, NEW.lokasi = v_lokasi, NEW.lokasi2 = v_lokasi2,
-      NEW.nmtrans = v_nmtrans, NEW.alamat = v_alamat, NEW.kota = v_kota, NEW.telp = v_telp,
-      NEW.devisi = v_devisi,
-      NEW.dibuat = IFNULL(OLD.dibuat, NOW()), NEW.aksesakhir = NOW(),
+  IF NOT (NEW.idkontak <=> OLD.idkontak AND NEW.idpegawai <=> OLD.idpegawai
+          AND NEW.idpengirim <=> OLD.idpengirim AND NEW.idlokasi <=> OLD.idlokasi
+          AND NEW.idlokasi2 <=> OLD.idlokasi2 AND NEW.kdtrans <=> OLD.kdtrans) THEN
+    CALL temptrans_isi_nama(NEW.kdtrans, NEW.idkontak, NEW.idpegawai, NEW.idpengirim, NEW.idlokasi,
+                            NEW.idlokasi2, v_kontak, v_pegawai, v_pengirim, v_lokasi, v_lokasi2,
+                            v_nmtrans, v_alamat, v_kota, v_telp, v_devisi);
+    IF NOT (NEW.idkontak <=> OLD.idkontak) THEN
+      SET NEW.kontak = v_kontak, NEW.namakontak = v_kontak, NEW.alamat = v_alamat, NEW.kota = v_kota,
+          NEW.telp = v_telp, NEW.devisi = v_devisi;
+    END IF;
+    IF NOT (NEW.idpegawai <=> OLD.idpegawai) THEN
+      SET NEW.pegawai = v_pegawai;
+    END IF;
+    IF NOT (NEW.idpengirim <=> OLD.idpengirim) THEN
+      SET NEW.pengirim = v_pengirim;
+    END IF;
+    IF NOT (NEW.idlokasi <=> OLD.idlokasi) THEN
+      SET NEW.lokasi = v_lokasi;
+    END IF;
+    IF NOT (NEW.idlokasi2 <=> OLD.idlokasi2) THEN
+      SET NEW.lokasi2 = v_lokasi2;
+    END IF;
+    SET NEW.nmtrans = v_nmtrans;
+  END IF;
+  SET NEW.dibuat = IFNULL(OLD.dibuat, NOW()), NEW.aksesakhir = NOW(),
       NEW.volakses = IFNULL(OLD.volakses, 0) + 1;
 END//
 
@@ -151,10 +184,14 @@ BEGIN
      AND NEW.satuan <=> OLD.satuan THEN
     SET NEW.satuan = (SELECT satuan FROM satuan WHERE id = NEW.idsatuan);
   END IF;
-  CALL tempdet_periksa(FALSE, NEW.id, OLD.id, NEW.idtrans, NEW.idbarang, NEW.kode,
-                       IFNULL(NEW.idlokasi, v_lokasi),
-                       IF(NEW.qtynota IS NULL, NEW.qty,
-                          NEW.qtynota * IF(IFNULL(NEW.isi, 0) = 0, 1, NEW.isi)));
+  -- a line whose item, quantity and location stay is not checked again (posting checks anyway)
+  IF NOT (NEW.id <=> OLD.id AND NEW.idbarang <=> OLD.idbarang AND NEW.qtynota <=> OLD.qtynota
+          AND NEW.qty <=> OLD.qty AND NEW.isi <=> OLD.isi AND NEW.idlokasi <=> OLD.idlokasi) THEN
+    CALL tempdet_periksa(FALSE, NEW.id, OLD.id, NEW.idtrans, NEW.idbarang, NEW.kode,
+                         IFNULL(NEW.idlokasi, v_lokasi),
+                         IF(NEW.qtynota IS NULL, NEW.qty,
+                            NEW.qtynota * IF(IFNULL(NEW.isi, 0) = 0, 1, NEW.isi)));
+  END IF;
 END//
 
 DELIMITER ;

@@ -117,6 +117,18 @@ public:
   // "Paksa Tutup?". False keeps the window (and the program) open.
   bool closeQuery();
 
+  // --- start page steps (udm_startpage.cpp) ------------------------------------------------------
+  // The three preparation steps start-up runs after login, in this order; each runs what the
+  // module holds so far.
+  void settingStep();    // btsetting: the item attribute lists
+  void dashboardStep();  // btrefresh: the dashboard's datasets
+  void masterDataStep(); // btmasterdata: master lists, menus, supervisor codes, workstation
+  // The menu step of the master-data step (the main window's menus), installed at start-up.
+  std::function<void()> menuStep;
+  // This workstation's row of `klien` (KLIEN = the workstation code).
+  db::Dataset PC{&server, QStringLiteral("PC"), QStringLiteral("select * from klien where KLIEN=:KLIEN"),
+                 this};
+
 protected:
   void closeEvent(QCloseEvent *event) override;
 

@@ -1,4 +1,4 @@
-#include "sqlsession.h"
+#include "buku.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,10 +10,15 @@
 class TestDemo : public QObject {
   Q_OBJECT
 private Q_SLOTS:
+  void initTestCase() { m_db = testdb::freshDemo(); }
   void loadsInSeconds();
   void everyReferenceResolves_data();
   void everyReferenceResolves();
   void everyOperatorTypeHasItsTemplates();
+  void itsBooksHoldTogether();
+
+private:
+  testdb::Params m_db;
 };
 
 static QString sourceDir() {
@@ -95,13 +100,12 @@ void TestDemo::everyReferenceResolves_data() {
 
 void TestDemo::everyReferenceResolves() {
   QFETCH(QString, orphans);
-  static const testdb::Params db = testdb::freshDemo();
-  static SqlSession s(db);
+  SqlSession s(m_db);
   QCOMPARE(s.scalar(orphans), QStringLiteral("0"));
 }
 
 void TestDemo::everyOperatorTypeHasItsTemplates() {
-  SqlSession s(testdb::freshDemo(QStringLiteral("_types")));
+  SqlSession s(m_db);
   QCOMPARE(s.scalar(QStringLiteral("select count(*) from operator o where not exists (select 1 from menutemplate t where t.namatemplate = o.tipe and t.tampil = 1)")),
            QStringLiteral("0"));
   QCOMPARE(s.scalar(QStringLiteral("select count(*) from operator o where not exists (select 1 from laporantemplate t where t.namatemplate = o.tipe and t.tampil = 1)")),
@@ -109,6 +113,18 @@ void TestDemo::everyOperatorTypeHasItsTemplates() {
   QCOMPARE(s.scalar(QStringLiteral("select count(distinct tipe) from operator")), QStringLiteral("5"));
   QVERIFY(s.scalar(QStringLiteral("select count(*) from brg")).toInt() >= 250);
   QCOMPARE(s.scalar(QStringLiteral("select count(*) from lokasi")), QStringLiteral("3"));
+}
+
+// Three months of business, all posted through the windows' procedures.
+void TestDemo::itsBooksHoldTogether() {
+  SqlSession s(m_db, SqlSession::Admin);
+  const QStringList v = bookViolations(s);
+  QVERIFY2(v.isEmpty(), qPrintable(v.join(QLatin1Char('\n'))));
+  QVERIFY(s.scalar(QStringLiteral("select count(*) from tr where kdtrans = 'PJ'")).toInt() >= 150);
+  QCOMPARE(s.scalar(QStringLiteral("select count(distinct kdtrans) from tr")), QStringLiteral("12"));
+  QCOMPARE(s.scalar(QStringLiteral("select count(*) from temptrans")), QStringLiteral("0"));
+  QVERIFY(s.scalar(QStringLiteral("select count(*) from trkredit where saldo > 0")).toInt() > 0);
+  QCOMPARE(s.scalar(QStringLiteral("select max(tanggal) < curdate() from tr")), QStringLiteral("1"));
 }
 
 QTEST_GUILESS_MAIN(TestDemo)

@@ -17,6 +17,7 @@ private Q_SLOTS:
   void cashAndCreditWindows();
   void reportsAndLists();
   void storedReportsRunWithTheirParameters();
+  void postingAndTools();
   void cleanupTestCase();
 
 private:
@@ -414,9 +415,12 @@ void TestStatements::reportsAndLists() {
   statements << ClientStatement{"TRANSAKSI (no list dataset)",
                                 "select t.tanggal, t.nobukti, t.lokasi, t.kontak, k.devisi, t.keterangan, t.nilai, t.diskon, t.nilaitotal, t.bayar, t.kredit, t.poin, t.pegawai as sales, t.pengirim,  t.hpp,  t.notrans, t.operator, t.lokasi2 as tujuan\n"
                                 "from transaksi t inner join kontak k on k.kode = t.kontak where t.kdtrans  = 'OH' \nand cast(t.tanggal as date) >= :tgl1 and cast(t.tanggal as date)<=:tgl2\norder by t.tanggal desc, t.notrans desc", false};
-  // the dashboard's caption column and due-days expression in the form the client sends
+  // the dashboard's caption column (CONCAT for "||") and its due days (DATEDIFF: a date minus a
+  // date subtracts numbers here)
   statements << ClientStatement{"CC caption", "select t.idpegawai, extract(month from t.tanggal) bulan, concat(coalesce(t.pegawai,''),' / ',extract(month from t.tanggal)) cap, sum(t.nilai) nilai from transaksi t where t.kdtrans in ('PJ','RJ') group by 1, 2, 3", false};
-  statements << ClientStatement{"DATAPIUTANG due days", "select t.notrans, t.kredit nilai, t.potongnota + t.pembayaran pelunasan, t.saldo, t.tempo, if(tempo <= cast(:tgl2 as date),tempo-cast(:tgl2 as date),0) jt from transaksi t inner join v_rekening r on r.kode = t.rek_kredit where r.noklasifikasi = 1 and t.saldo <> 0", false};
+  statements << ClientStatement{"DATAPIUTANG due days", "select t.notrans, t.kredit nilai, t.potongnota + t.pembayaran pelunasan, t.saldo, t.tempo, if(tempo <= cast(:tgl2 as date),datediff(tempo, cast(:tgl2 as date)),0) jt from transaksi t inner join v_rekening r on r.kode = t.rek_kredit where r.noklasifikasi = 1 and t.saldo <> 0", false};
+  // credit falling due: receivable accounts are found by their sub-class (the codes are 130.01 ...)
+  statements << ClientStatement{"A_PIUTANG credit falling due", "select extract(month from k.tempo) bulan, sum(k.kredit) tempo, sum(k.saldo) sisa from tr t inner join trkredit k on k.id = t.id inner join v_rekening r on r.kode = k.rek_kredit and r.nosubklasifikasi = 130 where year(k.tempo) = year(cast(:tgl2 as date)) group by 1", false};
   statements << ClientStatement{"REKKAS", "Select * from rekening where NOSUBKLASIFIKASI>=110 and NOSUBKLASIFIKASI<130", true};
   statements << ClientStatement{"Q1",
                                 "WITH JU AS\n( \nselect t.tanggal, t.operator, t.kdtrans, t.notrans, t.idkontak, k.kode, j.uraian, j.debit, j.kredit, \n  coalesce(j.debit,0)-coalesce(j.kredit,0) mutasi\n"
@@ -455,6 +459,43 @@ void TestStatements::storedReportsRunWithTheirParameters() {
   m_run->setNull(QStringLiteral("IDKONTAK"));
   m_run->setNull(QStringLiteral("IDPEGAWAI"));
   check(statements);
+}
+
+// The server calls of the windows, as they send them, on tickets of the demo shop.
+void TestStatements::postingAndTools() {
+  SqlSession &s = *m_session;
+  const QString sale = s.must(QStringLiteral("CALL calltrans(NULL, 'K01', 'PJ', 'RINA', @hasil)")).value();
+  const QString id = s.scalar(QStringLiteral("select id from temptrans where notrans = ") + SqlSession::quote(sale));
+  s.must(QStringLiteral("update temptrans set IDKONTAK = 40, IDPEGAWAI = 2, IDLOKASI = 1, JHARGA = 'JUAL1', BAYAR = 0, TEMPO = now() + interval 30 day where ID = %1").arg(id));
+  s.must(QStringLiteral("insert into tempdet (IDTRANS, ID, NOTRANS, IDBARANG, KODE, QTYNOTA, ISI, QTY, HARGA, DISKON2, POIN2, IDLOKASI, TIPE) "
+                        "select %1, concat(%1, '.', s.idbarang), %2, s.idbarang, b.kode, 1, 1, 1, b.jual1, '', '2', 1, 'DETAIL' "
+                        "from stok s inner join brg b on b.id = s.idbarang where s.idlokasi = 1 and s.stok > 0 limit 1").arg(id, SqlSession::quote(sale)));
+  const QString cash = s.must(QStringLiteral("CALL callkas(NULL, 'K01', 'KK', 'RINA', @hasil)")).value();
+  const QString cashId = s.scalar(QStringLiteral("select id from temptrans where notrans = ") + SqlSession::quote(cash));
+  s.must(QStringLiteral("update temptrans set REK_KAS = '110.01', NILAI = 15000, BAYAR = 15000 where ID = %1;"
+                        "insert into tempkas (ID, IDTRANS, REK, URAIAN, NILAI, DIBAYAR, TIPE) select max(id) + 1, %1, '630.02', 'Fotokopi', 15000, 1, 'KAS' from (select id from kas union all select id from tempkas) x").arg(cashId));
+  const QString points = s.must(QStringLiteral("CALL callpoin(NULL, 'K01', 'GP', 'AGUS', null, null, @hasil)")).value();
+  s.must(QStringLiteral("update temptrans set IDKONTAK = 2, IDLOKASI = 0, REK_KAS = '110.02', NOTASALES = 1, TANGGAL = now() + interval 60 day where notrans = ") + SqlSession::quote(points));
+  const QByteArray postSale = (QStringLiteral("call posttrans(") + SqlSession::quote(sale) + QLatin1Char(')')).toUtf8();
+  const QByteArray postCash = (QStringLiteral("call postkas(") + SqlSession::quote(cash) + QLatin1Char(')')).toUtf8();
+  const QByteArray fillPoints = (QStringLiteral("call callpoind(") + SqlSession::quote(points) + QStringLiteral(", '0', '2')")).toUtf8();
+  const QByteArray postPoints = (QStringLiteral("call postpoin(") + SqlSession::quote(points) + QLatin1Char(')')).toUtf8();
+  const QByteArray deleteSale = (QStringLiteral("delete from tr where notrans = ") + SqlSession::quote(sale)).toUtf8();
+  check({
+      {"sale posted", postSale.constData(), false},
+      {"sale posted again", postSale.constData(), false},
+      {"cash voucher posted", postCash.constData(), false},
+      {"points gathered", fillPoints.constData(), false},
+      {"points paid", postPoints.constData(), false},
+      {"points payment deleted first", "delete from tr where kdtrans = 'GP' and tanggal > now()", false},
+      {"empty sale removes its posting", deleteSale.constData(), false},
+      {"stock recomputed", "CALL PR_STOKLOKASI()", false},
+      {"codes merged (sent as CALL)", "CALL GABUNGKODE('P008','P007','KONTAK')", false},
+      {"rkredit", "select notrans, tanggal, keterangan, kredit, potongnota, pembayaran, saldo, tempo, IF(SALDO=0,1,0) LUNAS\nfrom tr inner join trkredit on tr.id = trkredit.id and kredit <> 0 and kdtrans not in ('RJ','RB')\nwhere idkontak = 40 and tr.id <> 0\norder by lunas, tempo asc", true},
+      {"posted lines", "Select d.*,b.GOLONGAN, b.JENIS, b.KELOMPOK, b.MERK from Detail d inner join barang b on b.kode=d.kode where notrans = (select min(notrans) from tr where kdtrans = 'PJ')", true},
+  });
+  QCOMPARE(s.scalar(QStringLiteral("select count(*) from tr where notrans = ") + SqlSession::quote(sale)), QStringLiteral("0"));
+  QCOMPARE(s.scalar(QStringLiteral("select count(*) from ktk where kode = 'P008'")), QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(TestStatements)

@@ -89,7 +89,7 @@ void TestTiket::postedTransactionIsLoadedBackForEditing() {
       "insert into trdmutasi (id, idtr, idbarang, idlokasi, mutasi, hpp, nilai) values ('900001.1', 900001, 1, 1, -3, 30000, -90000);"
       "insert into trdpoin (id, idtr, idpegawai, idlokasi, poin2, poin) values ('900001.1', 900001, 2, 1, '2', 3000);"
       "insert into tr (id, notrans, kdtrans, tanggal, idkontak, nilai, nilaitotal, rek_kas) values (900002, 'KM-2401-00005', 'KM', '2024-01-16', 1, 75000, 75000, '110.01');"
-      "insert into kas (id, idtrans, urut, rek, rekkas, uraian, nilai, debit) values (55, 900002, 1, '430.01', '110.01', 'Sewa etalase', 75000, 75000);"));
+      "insert into kas (id, idtrans, urut, rek, rekkas, uraian, nilai, debit) values (955001, 900002, 1, '430.01', '110.01', 'Sewa etalase', 75000, 75000);"));
   SqlSession s(m_db);
   QCOMPARE(ask(s, QStringLiteral("calltrans"), QStringLiteral("PJ-2401-00077"), QStringLiteral("K03"), QStringLiteral("PJ")),
            QStringLiteral("PJ-2401-00077"));
@@ -104,7 +104,7 @@ void TestTiket::postedTransactionIsLoadedBackForEditing() {
   QCOMPARE(ask(s, QStringLiteral("callkas"), QStringLiteral("KM-2401-00005"), QStringLiteral("K03"), QStringLiteral("KM")),
            QStringLiteral("KM-2401-00005"));
   QCOMPARE(s.must(QStringLiteral("select id, rek, uraian, nilai from tempkas where idtrans = 900002")).rows,
-           (QList<QStringList>{{QStringLiteral("55"), QStringLiteral("430.01"), QStringLiteral("Sewa etalase"), QStringLiteral("75000.00")}}));
+           (QList<QStringList>{{QStringLiteral("955001"), QStringLiteral("430.01"), QStringLiteral("Sewa etalase"), QStringLiteral("75000.00")}}));
 }
 
 void TestTiket::openTicketBelongsToItsWorkstation() {

@@ -1,0 +1,86 @@
+// The main window "Form Utama": the program's frame, maximised, with the main menu `MMENU1`, the
+// action list `AC1`, the tab bar of child windows `TabMDI`, the status bar `sts`, the skin manager
+// `Skin` and the label `K1`.
+//
+// Child windows become tabs through attachTab (or ui::attachTab from any folder). Menu items and
+// actions carry their component names as objectName: menuItem("ActJual1"), action("Penjualan").
+// Each menu item is its own QAction (its visibility is its own), bound to an action of AC1 whose
+// caption and hint it shows; the actions carry their help keyword, tag and category as the
+// properties "helpKeyword", "tag" and "category".
+//
+// The actions reach their windows through the registries of openers.h. Closing the window closes
+// every tab (the data module's start page last) and then the program ends.
+#pragma once
+#include "mainwindow/openers.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class MainStatusBar;
+class QMenu;
+class QMenuBar;
+class TK;
+namespace ui {
+class SkinManager;
+class TabHost;
+} // namespace ui
+
+class TFMAIN : public QMainWindow {
+  Q_OBJECT
+public:
+  // The settings files the window reads and writes; relative names are beside the program.
+  static QString settingFile;    // setting.ini: the skin
+  static QString connectionFile; // connection.ini: the connection page
+
+  explicit TFMAIN(QWidget *parent = nullptr);
+  ~TFMAIN() override;
+
+  ui::TabHost *TabMDI;
+  MainStatusBar *sts;
+  QObject *AC1;
+  QMenuBar *MMENU1;
+  ui::SkinManager *Skin;
+  TK *K1;
+
+  // Adds a tab for the child window unless it has one, brings it forward and returns it.
+  QWidget *attachTab(QWidget *child);
+
+  QAction *action(const QString &name) const; // of AC1
+  QList<QAction *> allActions() const;        // all of AC1, in creation order
+  QAction *menuItem(const QString &name) const;
+  QMenu *menu(const QString &name) const;
+  // The action of AC1 a menu item is bound to, or nullptr.
+  QAction *boundAction(QAction *item) const { return m_bound.value(item); }
+
+  // The menu step of the master-data step: the operator's menus.
+  void refreshMenus();
+
+  // connection.ini's server entry with its defaults, as the connection page shows it.
+  static mainwindow::ConnectionPageValues connectionPageValues();
+
+  // The handlers of the action families.
+  void ActDATA(QAction *action);
+  void ActTRANSAKSI(QAction *action);
+  void REKAKUN(QAction *action);
+  void runCommand(QAction *action);
+  void ACGantiuserExecute();
+  void ACKoneksiExecute();
+  void pingServer();
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+  bool event(QEvent *event) override;
+
+private:
+  void createActions();
+  void createMenus();
+  void fillSkinMenu(QMenu *menu);
+  void loadSkin();
+  // Says in the status line that the window of this command is not there yet.
+  void notAvailable(const QString &title);
+
+  QHash<QAction *, QAction *> m_bound; // menu item -> action
+};
+
+// The program's main window; nullptr when there is none.
+TFMAIN *FMAIN();
