@@ -691,6 +691,7 @@ void DataGrid::setView(GridView *view) {
   m_viewConnections.clear();
   m_viewBound = false;
   m_modelChanging = 0;
+  m_printedValid = false;
   m_view = view;
   // While rows come and go the table moves its current row by itself: that is no move of the
   // operator's, and the dataset (in the middle of the change) must not follow it. The marks are
@@ -738,6 +739,8 @@ void DataGrid::bindView() {
       m_footer->update();
     });
     m_viewConnections << connect(m_view, &GridView::optionsChanged, this, &DataGrid::applyOptions);
+    for (auto signal : {&GridView::rowsReset, &GridView::summariesChanged, &GridView::layoutChanged})
+      m_viewConnections << connect(m_view, signal, this, [this] { m_printedValid = false; });
     m_viewConnections << connect(m_view, &GridView::rowsReset, this, [this] {
       syncCurrentFromView();
       updateFooter();
@@ -1194,5 +1197,68 @@ void DataGrid::headerMenu(const QPoint &pos) {
   connect(footer, &QAction::toggled, this, [v](bool on) { if (v) v->setFooterVisible(on); });
   menu.exec(m_header->mapToGlobal(pos));
 }
+
+} // namespace ui
+
+namespace ui {
+
+// ================================================================================================
+// Printing
+
+QStringList DataGrid::bandCaptions() const {
+  QStringList out;
+  if (m_view && m_view->isBanded())
+    for (int i = 0; i < m_view->bandCount(); ++i)
+      out << m_view->band(i)->caption();
+  return out;
+}
+
+std::vector<report::PrintableGrid::Column> DataGrid::columns() const {
+  std::vector<Column> out;
+  GridViewModel *m = viewModel(this);
+  for (int i = 0; m && i < m->columnCount(); ++i) {
+    const GridColumn *c = m->columnAt(i);
+    const int align = c->headerAlignment();
+    out.push_back({c->caption(), double(sectionWidth(i) > 0 ? sectionWidth(i) : c->width()),
+                   c->cellAlignment(),
+                   align == GridColumn::AlignLeft    ? Qt::AlignLeft
+                   : align == GridColumn::AlignRight ? Qt::AlignRight
+                                                     : Qt::AlignHCenter,
+                   m_view->isBanded() ? c->bandIndex() : 0});
+  }
+  return out;
+}
+
+int DataGrid::rowCount() const {
+  if (!m_view)
+    return 0;
+  if (!m_printedValid) {
+    m_printed = m_view->printedRows();
+    m_printedValid = true;
+  }
+  return int(m_printed.size());
+}
+
+report::PrintableGrid::Row DataGrid::row(int index) const {
+  if (index < 0 || index >= rowCount())
+    return {};
+  const GridView::PrintedRow &r = m_printed[size_t(index)];
+  const Row::Kind kind = r.kind == GridView::RowKind::Group         ? Row::Group
+                         : r.kind == GridView::RowKind::GroupFooter ? Row::GroupFooter
+                                                                    : Row::Data;
+  return {kind, r.level, r.texts};
+}
+
+QStringList DataGrid::footerTexts() const {
+  QStringList out;
+  GridViewModel *m = viewModel(this);
+  if (!m || !m_view->footerVisible())
+    return out;
+  for (int i = 0; i < m->columnCount(); ++i)
+    out << m_view->footerText(m->columnAt(i));
+  return out;
+}
+
+QString DataGrid::filterText() const { return m_view ? m_view->filterDisplayText() : QString(); }
 
 } // namespace ui

@@ -16,12 +16,17 @@
 //   };
 //   G1->onKeyDown = [this](ui::GridKey &k) { if (k.key == Qt::Key_F2) { ...; k.handled = true; } };
 //
+// Printing: a DataGrid is a report::PrintableGrid, so a list prints it as shown (bands, columns
+// at their widths, every group open, group footers, footer, filter text):
+//   report::printGrid(*GD, options);
+//
 // Focus and the dataset follow each other: moving to a row moves the dataset there (posting the
 // row left, as the dataset's rules say; a refusal keeps the focus where it was), and a move of
 // the dataset moves the focus. Enter (when the view asks) and Tab go from cell to cell over the
 // focusable columns, and past the last cell append a row where appending is allowed.
 #pragma once
 #include "ui/gridview.h"
+#include "ui/report/gridprint.h"
 
 #include <QIcon>
 #include <QTableView>
@@ -60,7 +65,7 @@ private:
   QLabel *m_info;
 };
 
-class DataGrid : public QWidget {
+class DataGrid : public QWidget, public report::PrintableGrid {
   Q_OBJECT
 public:
   DataGrid(const QString &name, GridView *view = nullptr, QWidget *parent = nullptr);
@@ -101,6 +106,14 @@ public:
   // The band row and filter row need these from the header.
   int sectionPosition(int visibleIndex) const;
   int sectionWidth(int visibleIndex) const;
+
+  // --- printing ----------------------------------------------------------------------------------
+  QStringList bandCaptions() const override;
+  std::vector<Column> columns() const override;
+  int rowCount() const override;
+  Row row(int index) const override;
+  QStringList footerTexts() const override;
+  QString filterText() const override;
 
 Q_SIGNALS:
   void cellDoubleClicked(ui::GridColumn *column);
@@ -145,6 +158,8 @@ private:
   bool m_viewBound = false;
   int m_modelChanging = 0;
   int m_focusColumn = 0;
+  mutable std::vector<GridView::PrintedRow> m_printed; // until the rows change
+  mutable bool m_printedValid = false;
 };
 
 } // namespace ui

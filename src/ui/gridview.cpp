@@ -802,34 +802,6 @@ int GridView::groupLevel(int row) const {
   return r.kind == RowKind::Data ? -1 : d->groups[size_t(r.index)].level;
 }
 
-QString GridView::groupText(int row) const {
-  if (rowKind(row) != RowKind::Group)
-    return QString();
-  const Data::Group &g = d->groups[size_t(d->rows[size_t(row)].index)];
-  QString text = g.column->caption() + QStringLiteral(" : ") + g.text;
-  QStringList sums;
-  std::vector<int> ordinals;
-  for (GridColumn *c : visibleColumns()) {
-    const Summary s = c->groupSummary();
-    if (s.kind == SummaryKind::None)
-      continue;
-    if (ordinals.empty())
-      for (int o = g.first; o <= g.last; ++o)
-        ordinals.push_back(o);
-    const QVariant v = summarize(s.kind, c, ordinals);
-    if (!s.format.isEmpty()) {
-      sums << summaryText(s, c, v);
-    } else {
-      static const char *const labels[] = {"", "Total", "Min", "Maks", "Jumlah", "Rata-rata"};
-      sums << c->caption() + u' ' + QLatin1String(labels[int(s.kind)]) + QStringLiteral(" = ") +
-                  summaryText(s, c, v);
-    }
-  }
-  if (!sums.isEmpty())
-    text += QStringLiteral("  (") + sums.join(QStringLiteral(", ")) + u')';
-  return text;
-}
-
 bool GridView::isGroupExpanded(int row) const {
   if (rowKind(row) != RowKind::Group)
     return false;
@@ -1654,6 +1626,11 @@ struct GridView::Sorter {
   }
 
   void buildLevel(int level, int first, int last, int parent, const QString &prefix) {
+    buildLevel(level, first, last, parent, prefix, d.rows, d.groups, false);
+  }
+  // The rows and groups of one level; `all` opens every group (printing).
+  void buildLevel(int level, int first, int last, int parent, const QString &prefix,
+                  std::vector<Data::Row> &rows, std::vector<Data::Group> &groups, bool all) const {
     const GridColumn *c = v.m_groupColumns[size_t(level)];
     const bool footers = hasGroupFooters();
     int o = first;
@@ -1670,20 +1647,46 @@ struct GridView::Sorter {
       g.key = prefix + QChar(0x1f) + text;
       g.text = text;
       g.column = const_cast<GridColumn *>(c);
-      const int index = int(d.groups.size());
-      d.groups.push_back(g);
-      d.rows.push_back({RowKind::Group, index});
-      if (v.m_alwaysExpand || d.expanded.value(g.key)) {
+      const int index = int(groups.size());
+      groups.push_back(g);
+      rows.push_back({RowKind::Group, index});
+      if (all || v.m_alwaysExpand || d.expanded.value(g.key)) {
         if (level + 1 < int(v.m_groupColumns.size()))
-          buildLevel(level + 1, o, end, index, g.key);
+          buildLevel(level + 1, o, end, index, g.key, rows, groups, all);
         else
           for (int i = o; i <= end; ++i)
-            d.rows.push_back({RowKind::Data, i});
+            rows.push_back({RowKind::Data, i});
         if (footers)
-          d.rows.push_back({RowKind::GroupFooter, index});
+          rows.push_back({RowKind::GroupFooter, index});
       }
       o = end + 1;
     }
+  }
+
+  // "Caption : value" and the group row's summaries.
+  static QString groupText(const GridView &v, const Data::Group &g) {
+    QString text = g.column->caption() + QStringLiteral(" : ") + g.text;
+    QStringList sums;
+    std::vector<int> ordinals;
+    for (GridColumn *c : v.visibleColumns()) {
+      const Summary s = c->groupSummary();
+      if (s.kind == SummaryKind::None)
+        continue;
+      if (ordinals.empty())
+        for (int o = g.first; o <= g.last; ++o)
+          ordinals.push_back(o);
+      const QVariant value = v.summarize(s.kind, c, ordinals);
+      if (!s.format.isEmpty()) {
+        sums << v.summaryText(s, c, value);
+      } else {
+        static const char *const labels[] = {"", "Total", "Min", "Maks", "Jumlah", "Rata-rata"};
+        sums << c->caption() + u' ' + QLatin1String(labels[int(s.kind)]) + QStringLiteral(" = ") +
+                    v.summaryText(s, c, value);
+      }
+    }
+    if (!sums.isEmpty())
+      text += QStringLiteral("  (") + sums.join(QStringLiteral(", ")) + u')';
+    return text;
   }
 
   bool hasGroupFooters() const {
@@ -1693,6 +1696,12 @@ struct GridView::Sorter {
     return false;
   }
 };
+
+QString GridView::groupText(int row) const {
+  if (rowKind(row) != RowKind::Group)
+    return QString();
+  return Sorter::groupText(*this, d->groups[size_t(d->rows[size_t(row)].index)]);
+}
 
 void GridView::groupingChanged() {
   if (m_updating > 0) {
@@ -1818,6 +1827,48 @@ void GridView::rebuildRows() {
   d->displayOfValid = false;
   if (!m_groupColumns.empty() && d->ordinalCount() > 0)
     Sorter{*this, *d}.buildLevel(0, 0, d->ordinalCount() - 1, -1, QString());
+}
+
+std::vector<GridView::PrintedRow> GridView::printedRows() const {
+  std::vector<PrintedRow> out;
+  const QList<GridColumn *> shown = visibleColumns();
+  auto dataTexts = [this, &shown](int ordinal) {
+    QStringList texts;
+    const int record = d->recordOf(ordinal);
+    for (const GridColumn *c : shown)
+      texts << (c->m_rowNumber ? QString::number(ordinal + 1) : displayText(record, c));
+    return texts;
+  };
+  if (!isGrouped()) {
+    out.reserve(size_t(d->ordinalCount()));
+    for (int o = 0; o < d->ordinalCount(); ++o)
+      out.push_back({RowKind::Data, 0, dataTexts(o)});
+    return out;
+  }
+  std::vector<Data::Row> rows;
+  std::vector<Data::Group> groups;
+  if (d->ordinalCount() > 0)
+    Sorter{*this, *d}.buildLevel(0, 0, d->ordinalCount() - 1, -1, QString(), rows, groups, true);
+  for (const Data::Row &r : rows) {
+    if (r.kind == RowKind::Data) {
+      out.push_back({RowKind::Data, 0, dataTexts(r.index)});
+      continue;
+    }
+    const Data::Group &g = groups[size_t(r.index)];
+    if (r.kind == RowKind::Group) {
+      out.push_back({RowKind::Group, g.level, {Sorter::groupText(*this, g)}});
+      continue;
+    }
+    std::vector<int> ordinals;
+    for (int o = g.first; o <= g.last; ++o)
+      ordinals.push_back(o);
+    QStringList texts;
+    for (const GridColumn *c : shown)
+      texts << (c->m_groupFooters ? summaryText(c->m_groupFooter, c, summarize(c->m_groupFooter.kind, c, ordinals))
+                                  : QString());
+    out.push_back({RowKind::GroupFooter, g.level, texts});
+  }
+  return out;
 }
 
 // ================================================================================================

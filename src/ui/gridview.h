@@ -383,6 +383,15 @@ public:
   bool isGrouped() const { return !m_groupColumns.empty(); }
   QList<GridColumn *> groupedColumns() const; // by group index
 
+  // Every row as it shows with all groups open (printing): its kind, group level and texts, one per
+  // visible column (a group row has its text alone).
+  struct PrintedRow {
+    RowKind kind;
+    int level;
+    QStringList texts;
+  };
+  std::vector<PrintedRow> printedRows() const;
+
   QVariant value(int record, const GridColumn *column) const;
   QString displayText(int record, const GridColumn *column) const;
   // The value or text of a shown row (empty for group rows).

@@ -190,6 +190,36 @@ private Q_SLOTS:
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Hapus data ini?")});
   }
 
+  void theGridPrintsAsShownWithEveryGroupOpen() {
+    view->setBanded(true);
+    view->addBand(QStringLiteral("Barang"));
+    col("harga")->setFooterSummary(SummaryKind::Sum, QStringLiteral("#,0"));
+    col("harga")->setGroupFooterSummary(SummaryKind::Sum, QStringLiteral("#,0"));
+    view->setFooterVisible(true);
+    view->groupBy(col("merk"), 0); // every group closed on screen
+    view->setFindText(QStringLiteral("ban"));
+    QCOMPARE(view->rowCount(), 4);
+    QCOMPARE(grid->bandCaptions(), QStringList{QStringLiteral("Barang")});
+    QStringList captions;
+    for (const auto &c : grid->columns())
+      captions << c.caption;
+    QCOMPARE(captions, (QStringList{"Kode", "Nama", "Merk", "Harga"}));
+    QCOMPARE(grid->rowCount(), 12); // 4 groups, each with its rows and footer
+    QCOMPARE(grid->row(0).kind, report::PrintableGrid::Row::Group);
+    QCOMPARE(grid->row(0).texts, QStringList{QStringLiteral("Merk : ABC Ban")});
+    QCOMPARE(grid->row(1).texts.first(), QStringLiteral("KC-02"));
+    QCOMPARE(grid->row(2).texts.last(), QStringLiteral("9.000"));
+    QCOMPARE(grid->footerTexts().last(), QStringLiteral("252.501")); // 252.500,5 rounded
+    QCOMPARE(grid->filterText(), QStringLiteral("Cari 'ban'"));
+    report::GridPrintOptions options;
+    options.printTime = QDateTime(QDate(2024, 8, 17), QTime(10, 30));
+    options.machineName = QStringLiteral("KASIR-1");
+    const report::PreparedReport printed = report::printGrid(*grid, options, QStringLiteral("FORMBarang"));
+    const QString page = printed.pageTexts(0).join(u' ');
+    for (const char *text : {"Barang", "Merk : IRC", "BN-01", "KC-01", "252.501", "Cari 'ban'", "Halaman : 1 dari 1"})
+      QVERIFY2(page.contains(QLatin1String(text)), qPrintable(page));
+  }
+
   void headerClicksSortAndBandsShowAboveTheColumns() {
     view->beginUpdate();
     view->setBanded(true);
