@@ -77,7 +77,8 @@ void TFOI::reload() {
       for (int k = 0; k < e.keyCount(); ++k)
         box->addItem(QString::fromLatin1(e.key(k)), e.value(k));
       box->setCurrentIndex(box->findData(v.toInt()));
-      connect(box, &QComboBox::activated, this, [this, name, box] { setValue(name, box->currentData()); });
+      connect(box, &QComboBox::activated, this,
+              [this, name, box] { setValue(name, box->currentData()); });
       editor = box;
     } else if (v.typeId() == QMetaType::Bool) {
       auto *box = new QCheckBox;
@@ -88,11 +89,13 @@ void TFOI::reload() {
       auto *spin = new QSpinBox;
       spin->setRange(-1, 100000);
       spin->setValue(v.toInt());
-      connect(spin, &QSpinBox::editingFinished, this, [this, name, spin] { setValue(name, spin->value()); });
+      connect(spin, &QSpinBox::editingFinished, this,
+              [this, name, spin] { setValue(name, spin->value()); });
       editor = spin;
     } else {
       auto *line = new QLineEdit;
-      line->setText(v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString());
+      line->setText(v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',')
+                                                         : v.toString());
       connect(line, &QLineEdit::editingFinished, this, [this, name, line, v] {
         setValue(name, v.typeId() == QMetaType::QStringList ? QVariant(splitCommaList(line->text()))
                                                             : QVariant(line->text()));
@@ -104,7 +107,9 @@ void TFOI::reload() {
   }
 }
 
-QString inspectorWindowName(const QString &name) { return QStringLiteral("AOI") + stripSymbols(name); }
+QString inspectorWindowName(const QString &name) {
+  return QStringLiteral("AOI") + stripSymbols(name);
+}
 
 TFOI *findInspector(const QString &name) {
   const QString wanted = inspectorWindowName(name);

@@ -4,9 +4,9 @@
 #include "ui/datagrid_parts.h"
 #include "ui/dbedits.h"
 #include "ui/editproperties.h"
-#include "ui/guard.h"
 #include "ui/gridview.h"
 #include "ui/gridviewmodel.h"
+#include "ui/guard.h"
 #include "ui/lookupedit.h"
 #include "ui/prompts.h"
 
@@ -56,20 +56,24 @@ class CardDelegate : public QStyledItemDelegate {
 public:
   CardDelegate(CardView *cards) : QStyledItemDelegate(cards), m_cards(cards) {}
 
-  int lineHeight(const QStyleOptionViewItem &option) const { return option.fontMetrics.height() + 4; }
+  int lineHeight(const QStyleOptionViewItem &option) const {
+    return option.fontMetrics.height() + 4;
+  }
   int lines() const { return int(m_cards->view()->visibleColumns().size()); }
 
   QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override {
     return QSize(m_cards->cardWidth(), std::max(1, lines()) * lineHeight(option) + 14);
   }
 
-  void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+  void paint(QPainter *p, const QStyleOptionViewItem &option,
+             const QModelIndex &index) const override {
     GridView *view = m_cards->view();
     const QRect card = option.rect.adjusted(2, 2, -2, -2);
     const bool selected = option.state & QStyle::State_Selected;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    p->setPen(QPen(selected ? option.palette.color(QPalette::Highlight) : option.palette.color(QPalette::Mid),
+    p->setPen(QPen(selected ? option.palette.color(QPalette::Highlight)
+                            : option.palette.color(QPalette::Mid),
                    selected ? 2 : 1));
     p->setBrush(option.palette.base());
     p->drawRoundedRect(card, 4, 4);
@@ -84,16 +88,19 @@ public:
       p->setFont(bold);
       p->setPen(option.palette.color(QPalette::Text));
       p->drawText(caption, Qt::AlignLeft | Qt::AlignVCenter,
-                  QFontMetrics(bold).elidedText(c->caption() + QStringLiteral(" :"), Qt::ElideRight, caption.width()));
+                  QFontMetrics(bold).elidedText(c->caption() + QStringLiteral(" :"), Qt::ElideRight,
+                                                caption.width()));
       p->setFont(option.font);
       p->drawText(value, Qt::AlignLeft | Qt::AlignVCenter,
-                  option.fontMetrics.elidedText(view->cellText(index.row(), c), Qt::ElideRight, value.width()));
+                  option.fontMetrics.elidedText(view->cellText(index.row(), c), Qt::ElideRight,
+                                                value.width()));
       y += lh;
     }
     p->restore();
   }
 
-  QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override {
+  QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                        const QModelIndex &) const override {
     auto *editor = new CardEditor(m_cards->view(), parent);
     for (const auto &f : editor->fields)
       f.focus->installEventFilter(const_cast<CardDelegate *>(this));
@@ -109,7 +116,8 @@ public:
         de->setEditValue(view->value(record, f.column));
   }
 
-  void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override {
+  void setModelData(QWidget *editor, QAbstractItemModel *model,
+                    const QModelIndex &index) const override {
     auto *card = static_cast<CardEditor *>(editor);
     auto *m = static_cast<GridViewModel *>(model);
     // Every value is read before any is written: a written field makes the card show the row again.
@@ -130,7 +138,8 @@ public:
       m->setData(cell, value, Qt::EditRole);
   }
 
-  void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override {
+  void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                            const QModelIndex &) const override {
     QRect r = option.rect.adjusted(2, 2, -2, -2);
     r.setHeight(std::max(r.height(), editor->sizeHint().height()));
     editor->setGeometry(r);
@@ -171,16 +180,19 @@ protected:
       }
     } else if (event->type() == QEvent::FocusOut) {
       // Leaving the card (not moving inside it, nor into an open list) writes it.
-      QMetaObject::invokeMethod(this, [this, card = QPointer<QWidget>(card)] {
-        if (!card)
-          return;
-        QWidget *f = QApplication::focusWidget();
-        for (QWidget *p = f; p; p = p->parentWidget())
-          if (p == card)
-            return;
-        Q_EMIT commitData(card);
-        Q_EMIT closeEditor(card, NoHint);
-      }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this,
+          [this, card = QPointer<QWidget>(card)] {
+            if (!card)
+              return;
+            QWidget *f = QApplication::focusWidget();
+            for (QWidget *p = f; p; p = p->parentWidget())
+              if (p == card)
+                return;
+            Q_EMIT commitData(card);
+            Q_EMIT closeEditor(card, NoHint);
+          },
+          Qt::QueuedConnection);
     }
     return false;
   }
@@ -200,7 +212,8 @@ private:
 
 } // namespace
 
-CardView::CardView(const QString &name, GridView *view, QWidget *parent) : QWidget(parent), m_view(view) {
+CardView::CardView(const QString &name, GridView *view, QWidget *parent)
+    : QWidget(parent), m_view(view) {
   setObjectName(name);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -276,8 +289,10 @@ CardView::CardView(const QString &name, GridView *view, QWidget *parent) : QWidg
     connect(view, &GridView::layoutChanged, m_list, [this] { m_list->doItemsLayout(); });
     auto bindDataset = [this] {
       if (db::Dataset *ds = m_view->dataset()) {
-        connect(ds, &db::Dataset::currentRowChanged, this, &CardView::syncFromDataset, Qt::UniqueConnection);
-        connect(ds, &db::Dataset::stateChanged, this, &CardView::updateButtons, Qt::UniqueConnection);
+        connect(ds, &db::Dataset::currentRowChanged, this, &CardView::syncFromDataset,
+                Qt::UniqueConnection);
+        connect(ds, &db::Dataset::stateChanged, this, &CardView::updateButtons,
+                Qt::UniqueConnection);
       }
     };
     bindDataset();
@@ -323,7 +338,8 @@ bool CardView::editCard() {
 
 bool CardView::appendCard() {
   db::Dataset *ds = m_view ? m_view->dataset() : nullptr;
-  if (!ds || !ds->isActive() || ds->isReadOnly() || !m_view->appendingAllowed() || !m_view->editingAllowed())
+  if (!ds || !ds->isActive() || ds->isReadOnly() || !m_view->appendingAllowed() ||
+      !m_view->editingAllowed())
     return false;
   commitCard();
   if (!guard([ds] { ds->append(); }))
@@ -354,7 +370,8 @@ void CardView::commitCard() {
 bool CardView::eventFilter(QObject *watched, QEvent *event) {
   if (watched == m_list && event->type() == QEvent::KeyPress) {
     auto *k = static_cast<QKeyEvent *>(event);
-    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !m_list->indexWidget(m_list->currentIndex())) {
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+        !m_list->indexWidget(m_list->currentIndex())) {
       editCard();
       return true;
     }

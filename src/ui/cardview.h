@@ -5,7 +5,8 @@
 //
 //   auto *vAlamat = new ui::GridView(QStringLiteral("GALAMATView"), dsalamat, this);
 //   vAlamat->addColumn(QStringLiteral("ID"), QString(), ui::Hidden);
-//   vAlamat->addColumn(QStringLiteral("tipealamat"), QStringLiteral("Tipe"))->setProperties(ExTipeAlamat);
+//   vAlamat->addColumn(QStringLiteral("tipealamat"),
+//   QStringLiteral("Tipe"))->setProperties(ExTipeAlamat);
 //   vAlamat->addColumn(QStringLiteral("ALAMAT"), QStringLiteral("Alamat"));
 //   auto *GALAMAT = new ui::CardView(QStringLiteral("GALAMAT"), vAlamat, this);
 #pragma once

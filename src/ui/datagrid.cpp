@@ -4,8 +4,8 @@
 #include "ui/datagrid_parts.h"
 #include "ui/dbedits.h"
 #include "ui/editproperties.h"
-#include "ui/guard.h"
 #include "ui/gridviewmodel.h"
+#include "ui/guard.h"
 #include "ui/prompts.h"
 
 #include <QApplication>
@@ -146,10 +146,13 @@ void GridTable::currentChanged(const QModelIndex &current, const QModelIndex &pr
         target = i;
     if (target >= 0) {
       const QModelIndex to = m->index(current.row(), target);
-      QMetaObject::invokeMethod(this, [this, to] {
-        if (to.isValid())
-          setCurrentIndex(to);
-      }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this,
+          [this, to] {
+            if (to.isValid())
+              setCurrentIndex(to);
+          },
+          Qt::QueuedConnection);
     }
   }
   if (current.row() == previous.row() && previous.isValid())
@@ -167,12 +170,15 @@ void GridTable::currentChanged(const QModelIndex &current, const QModelIndex &pr
     // The row being left could not be written: the focus stays on it.
     const int back = view->rowOfRecord(ds->currentRow());
     if (back >= 0)
-      QMetaObject::invokeMethod(this, [this, back, col = current.column()] {
-        m_grid->m_syncing = true;
-        setCurrentIndex(model()->index(back, col));
-        m_grid->view()->setFocusedRow(back);
-        m_grid->m_syncing = false;
-      }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this,
+          [this, back, col = current.column()] {
+            m_grid->m_syncing = true;
+            setCurrentIndex(model()->index(back, col));
+            m_grid->view()->setFocusedRow(back);
+            m_grid->m_syncing = false;
+          },
+          Qt::QueuedConnection);
   }
 }
 
@@ -237,12 +243,13 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
   opt.rect = area;
   opt.section = logicalIndex;
   opt.text = c->caption();
-  opt.textAlignment = c->headerAlignment() == GridColumn::AlignLeft    ? Qt::AlignLeft | Qt::AlignVCenter
-                      : c->headerAlignment() == GridColumn::AlignRight ? Qt::AlignRight | Qt::AlignVCenter
-                                                                        : Qt::AlignCenter;
+  opt.textAlignment =
+      c->headerAlignment() == GridColumn::AlignLeft    ? Qt::AlignLeft | Qt::AlignVCenter
+      : c->headerAlignment() == GridColumn::AlignRight ? Qt::AlignRight | Qt::AlignVCenter
+                                                       : Qt::AlignCenter;
   opt.sortIndicator = c->sortOrder() == GridColumn::Ascending    ? QStyleOptionHeader::SortDown
                       : c->sortOrder() == GridColumn::Descending ? QStyleOptionHeader::SortUp
-                                                                  : QStyleOptionHeader::None;
+                                                                 : QStyleOptionHeader::None;
   if (c->groupIndex() >= 0)
     opt.sortIndicator = QStyleOptionHeader::None;
   opt.position = QStyleOptionHeader::Middle;
@@ -280,8 +287,10 @@ void GridHeader::paintEvent(QPaintEvent *event) {
     }
   }
   const int fh = filterHeight();
-  if (fh > 0)
-    p.fillRect(QRect(0, bh + columnHeight(), viewport()->width(), fh), palette().base());
+  if (fh > 0 && count() > 0) {
+    const int right = sectionViewportPosition(count() - 1) + sectionSize(count() - 1);
+    p.fillRect(QRect(0, bh + columnHeight(), right, fh), palette().base());
+  }
 }
 
 void GridHeader::mousePressEvent(QMouseEvent *event) {
@@ -372,7 +381,9 @@ GridFooterBar::GridFooterBar(DataGrid *grid) : QWidget(grid), m_grid(grid) {
   setObjectName(grid->objectName() + QStringLiteral("Footer"));
 }
 
-QSize GridFooterBar::sizeHint() const { return QSize(100, fontMetrics().height() + 10); }
+QSize GridFooterBar::sizeHint() const {
+  return QSize(100, fontMetrics().height() + 10);
+}
 
 void GridFooterBar::paintEvent(QPaintEvent *) {
   GridView *v = m_grid->view();
@@ -487,8 +498,9 @@ void GridNavigator::standardAction(int number) {
   if (!v)
     return;
   db::Dataset *ds = v->dataset();
-  const int page = std::max(1, m_grid->table()->viewport()->height() /
-                                   std::max(1, m_grid->table()->verticalHeader()->defaultSectionSize()));
+  const int page =
+      std::max(1, m_grid->table()->viewport()->height() /
+                      std::max(1, m_grid->table()->verticalHeader()->defaultSectionSize()));
   auto focusRow = [this, v](int row) {
     if (v->rowCount() == 0)
       return;
@@ -554,7 +566,9 @@ void GridNavigator::standardAction(int number) {
   }
 }
 
-QString GridNavigator::infoText() const { return m_info->text(); }
+QString GridNavigator::infoText() const {
+  return m_info->text();
+}
 
 void GridNavigator::update() {
   GridView *v = m_grid->view();
@@ -569,16 +583,16 @@ void GridNavigator::update() {
   const bool canWrite = active && !ds->isReadOnly() && v->editingAllowed();
   m_buttons[GridView::NavInsert]->setEnabled(canWrite && v->insertingAllowed());
   m_buttons[GridView::NavAppend]->setEnabled(canWrite && v->appendingAllowed());
-  m_buttons[GridView::NavDelete]->setEnabled(canWrite && v->deletingAllowed() && ds->rowCount() > 0);
+  m_buttons[GridView::NavDelete]->setEnabled(canWrite && v->deletingAllowed() &&
+                                             ds->rowCount() > 0);
   m_buttons[GridView::NavEdit]->setEnabled(canWrite && !editing);
   m_buttons[GridView::NavPost]->setEnabled(editing);
   m_buttons[GridView::NavCancel]->setEnabled(editing);
   m_buttons[GridView::NavRefresh]->setEnabled(active);
   m_info->setVisible(v->navigatorInfoPanel());
   const int ordinal = v->ordinalAt(v->focusedRow());
-  m_info->setText(QStringLiteral("Data %1 dari %2")
-                      .arg(ordinal < 0 ? 0 : ordinal + 1)
-                      .arg(v->recordCount()));
+  m_info->setText(
+      QStringLiteral("Data %1 dari %2").arg(ordinal < 0 ? 0 : ordinal + 1).arg(v->recordCount()));
 }
 
 // ================================================================================================
@@ -653,8 +667,9 @@ DataGrid::DataGrid(const QString &name, GridView *view, QWidget *parent) : QWidg
     if (ctrl)
       m_view->sortBy(c, GridColumn::NoSort, true);
     else
-      m_view->sortBy(c, c->sortOrder() == GridColumn::Ascending ? GridColumn::Descending
-                                                                 : GridColumn::Ascending,
+      m_view->sortBy(c,
+                     c->sortOrder() == GridColumn::Ascending ? GridColumn::Descending
+                                                             : GridColumn::Ascending,
                      QApplication::keyboardModifiers() & Qt::ShiftModifier);
   });
   connect(m_header, &QHeaderView::customContextMenuRequested, this, &DataGrid::headerMenu);
@@ -675,7 +690,9 @@ DataGrid::~DataGrid() {
     m_dataset->onUpdateRecord.remove(m_updateRecordId);
 }
 
-QTableView *DataGrid::table() const { return m_table; }
+QTableView *DataGrid::table() const {
+  return m_table;
+}
 
 QLineEdit *DataGrid::filterRowEditor(const GridColumn *column) const {
   return m_header->editorFor(column);
@@ -700,7 +717,8 @@ void DataGrid::setView(GridView *view) {
   auto begin = [this] { ++m_modelChanging; };
   auto end = [this] {
     if (m_modelChanging > 0 && --m_modelChanging == 0)
-      QMetaObject::invokeMethod(this, [this] { syncCurrentFromView(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { syncCurrentFromView(); }, Qt::QueuedConnection);
   };
   if (m) {
     m_viewConnections << connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, this, begin);
@@ -739,15 +757,18 @@ void DataGrid::bindView() {
       m_footer->update();
     });
     m_viewConnections << connect(m_view, &GridView::optionsChanged, this, &DataGrid::applyOptions);
-    for (auto signal : {&GridView::rowsReset, &GridView::summariesChanged, &GridView::layoutChanged})
+    for (auto signal :
+         {&GridView::rowsReset, &GridView::summariesChanged, &GridView::layoutChanged})
       m_viewConnections << connect(m_view, signal, this, [this] { m_printedValid = false; });
     m_viewConnections << connect(m_view, &GridView::rowsReset, this, [this] {
       syncCurrentFromView();
       updateFooter();
       prepareFindPanel();
     });
-    m_viewConnections << connect(m_view, &GridView::summariesChanged, this, &DataGrid::updateFooter);
-    m_viewConnections << connect(m_view, &GridView::focusedRowChanged, this, &DataGrid::viewRowFocused);
+    m_viewConnections << connect(m_view, &GridView::summariesChanged, this,
+                                 &DataGrid::updateFooter);
+    m_viewConnections << connect(m_view, &GridView::focusedRowChanged, this,
+                                 &DataGrid::viewRowFocused);
     m_viewConnections << connect(m_view, &GridView::filterChanged, this, [this] {
       if (m_findEdit->text() != m_view->findText()) {
         m_applying = true;
@@ -765,8 +786,10 @@ void DataGrid::bindView() {
   }
   m_dataset = m_view->dataset();
   if (m_dataset) {
-    m_dataConnections << connect(m_dataset, &db::Dataset::currentRowChanged, this, &DataGrid::datasetMoved);
-    m_dataConnections << connect(m_dataset, &db::Dataset::stateChanged, this, [this] { m_navigator->update(); });
+    m_dataConnections << connect(m_dataset, &db::Dataset::currentRowChanged, this,
+                                 &DataGrid::datasetMoved);
+    m_dataConnections << connect(m_dataset, &db::Dataset::stateChanged, this,
+                                 [this] { m_navigator->update(); });
     m_updateRecordId = m_dataset->onUpdateRecord.add([this](db::Dataset &) {
       if (!m_table->commitOpenEditor())
         throw db::Abort();
@@ -788,7 +811,8 @@ void DataGrid::applyOptions() {
   m_footer->setVisible(v && v->footerVisible());
   m_navigator->setVisible(v && v->navigatorVisible());
   m_table->setShowGrid(!v || v->gridLines());
-  const bool headerShown = v && (v->headerVisible() || v->filterRowVisible() || m_header->bandHeight() > 0);
+  const bool headerShown =
+      v && (v->headerVisible() || v->filterRowVisible() || m_header->bandHeight() > 0);
   m_header->setVisible(headerShown);
   const int rowHeight = v && v->rowHeight() > 0 ? v->rowHeight() : fontMetrics().height() + 8;
   m_table->verticalHeader()->setDefaultSectionSize(rowHeight);
@@ -817,7 +841,8 @@ void DataGrid::applyLayout() {
     m_header->resizeSection(i, m->columnAt(i)->width());
   m_applying = false;
   m_header->rebuildFilterEditors();
-  m_header->setVisible(m_view->headerVisible() || m_view->filterRowVisible() || m_header->bandHeight() > 0);
+  m_header->setVisible(m_view->headerVisible() || m_view->filterRowVisible() ||
+                       m_header->bandHeight() > 0);
   m_header->updateGeometry();
   syncCurrentFromView();
   updateFooter();
@@ -847,8 +872,8 @@ void DataGrid::syncCurrentFromView() {
   }
   const int col = std::clamp(m_focusColumn, 0, m->columnCount() - 1);
   // A row the dataset is not on (it was filtered out) moves the dataset, as a click would.
-  const bool datasetThere = !m_sync || !ds || m_view->recordAt(row) == ds->currentRow() ||
-                            m_view->recordAt(row) < 0;
+  const bool datasetThere =
+      !m_sync || !ds || m_view->recordAt(row) == ds->currentRow() || m_view->recordAt(row) < 0;
   if (datasetThere)
     m_syncing = true;
   m_view->setFocusedRow(row);
@@ -884,7 +909,9 @@ void DataGrid::datasetMoved(int record) {
   m_navigator->update();
 }
 
-void DataGrid::setSyncWithDataset(bool on) { m_sync = on; }
+void DataGrid::setSyncWithDataset(bool on) {
+  m_sync = on;
+}
 
 GridColumn *DataGrid::focusedColumn() const {
   GridViewModel *m = viewModel(this);
@@ -919,14 +946,18 @@ int DataGrid::sectionPosition(int visibleIndex) const {
   return m_header->sectionViewportPosition(visibleIndex);
 }
 
-int DataGrid::sectionWidth(int visibleIndex) const { return m_header->sectionSize(visibleIndex); }
+int DataGrid::sectionWidth(int visibleIndex) const {
+  return m_header->sectionSize(visibleIndex);
+}
 
 GridColumn *DataGrid::columnAt(const QPoint &viewportPos) const {
   GridViewModel *m = viewModel(this);
   return m ? m->columnAt(m_table->columnAt(viewportPos.x())) : nullptr;
 }
 
-void DataGrid::commitEditor() { m_table->commitOpenEditor(); }
+void DataGrid::commitEditor() {
+  m_table->commitOpenEditor();
+}
 
 bool DataGrid::editFocusedCell() {
   const QModelIndex i = m_table->currentIndex();
@@ -1087,9 +1118,10 @@ void DataGrid::updateGroupBox() {
   QStringList names;
   for (const GridColumn *c : m_view->groupedColumns())
     names << QStringLiteral("[") + c->caption() + QStringLiteral("]");
-  box->setText(names.isEmpty()
-                   ? QStringLiteral("Klik kanan judul kolom untuk mengelompokkan data menurut kolom itu")
-                   : QStringLiteral("Dikelompokkan menurut: ") + names.join(QStringLiteral(" > ")));
+  box->setText(
+      names.isEmpty()
+          ? QStringLiteral("Klik kanan judul kolom untuk mengelompokkan data menurut kolom itu")
+          : QStringLiteral("Dikelompokkan menurut: ") + names.join(QStringLiteral(" > ")));
 }
 
 void DataGrid::showEvent(QShowEvent *event) {
@@ -1134,25 +1166,48 @@ void DataGrid::headerMenu(const QPoint &pos) {
   QPointer<GridView> v = m_view;
   if (c && band < 0) {
     if (m_view->sortingAllowed() && c->sortingAllowed()) {
-      menu.addAction(QStringLiteral("Urutkan naik"), this, [v, c] { if (v) v->sortBy(c, GridColumn::Ascending); });
-      menu.addAction(QStringLiteral("Urutkan turun"), this, [v, c] { if (v) v->sortBy(c, GridColumn::Descending); });
-      menu.addAction(QStringLiteral("Hapus urutan"), this, [v] { if (v) v->clearSorting(); });
+      menu.addAction(QStringLiteral("Urutkan naik"), this, [v, c] {
+        if (v)
+          v->sortBy(c, GridColumn::Ascending);
+      });
+      menu.addAction(QStringLiteral("Urutkan turun"), this, [v, c] {
+        if (v)
+          v->sortBy(c, GridColumn::Descending);
+      });
+      menu.addAction(QStringLiteral("Hapus urutan"), this, [v] {
+        if (v)
+          v->clearSorting();
+      });
       menu.addSeparator();
     }
     if (c->groupingAllowed()) {
       if (c->groupIndex() < 0)
-        menu.addAction(QStringLiteral("Kelompokkan menurut kolom ini"), this,
-                       [v, c] { if (v) v->groupBy(c, int(v->groupedColumns().size())); });
+        menu.addAction(QStringLiteral("Kelompokkan menurut kolom ini"), this, [v, c] {
+          if (v)
+            v->groupBy(c, int(v->groupedColumns().size()));
+        });
       else
-        menu.addAction(QStringLiteral("Hapus pengelompokan kolom ini"), this, [v, c] { if (v) v->groupBy(c, -1); });
+        menu.addAction(QStringLiteral("Hapus pengelompokan kolom ini"), this, [v, c] {
+          if (v)
+            v->groupBy(c, -1);
+        });
       if (m_view->isGrouped()) {
-        menu.addAction(QStringLiteral("Buka semua grup"), this, [v] { if (v) v->expandAllGroups(true); });
-        menu.addAction(QStringLiteral("Tutup semua grup"), this, [v] { if (v) v->expandAllGroups(false); });
+        menu.addAction(QStringLiteral("Buka semua grup"), this, [v] {
+          if (v)
+            v->expandAllGroups(true);
+        });
+        menu.addAction(QStringLiteral("Tutup semua grup"), this, [v] {
+          if (v)
+            v->expandAllGroups(false);
+        });
       }
       QAction *box = menu.addAction(QStringLiteral("Kotak pengelompokan"));
       box->setCheckable(true);
       box->setChecked(m_view->groupByBox());
-      connect(box, &QAction::toggled, this, [v](bool on) { if (v) v->setGroupByBox(on); });
+      connect(box, &QAction::toggled, this, [v](bool on) {
+        if (v)
+          v->setGroupByBox(on);
+      });
       menu.addSeparator();
     }
     menu.addAction(QStringLiteral("Lebar pas"), this, [this, c] { bestFit(c); });
@@ -1165,9 +1220,15 @@ void DataGrid::headerMenu(const QPoint &pos) {
       menu.addAction(QStringLiteral("Sembunyikan band ini"), this, [b] { b->setVisible(false); });
     if (m_view->bandMovingAllowed()) {
       if (band > 0)
-        menu.addAction(QStringLiteral("Geser band ke kiri"), this, [v, band] { if (v) v->moveBand(band, band - 1); });
+        menu.addAction(QStringLiteral("Geser band ke kiri"), this, [v, band] {
+          if (v)
+            v->moveBand(band, band - 1);
+        });
       if (band + 1 < m_view->bandCount())
-        menu.addAction(QStringLiteral("Geser band ke kanan"), this, [v, band] { if (v) v->moveBand(band, band + 1); });
+        menu.addAction(QStringLiteral("Geser band ke kanan"), this, [v, band] {
+          if (v)
+            v->moveBand(band, band + 1);
+        });
     }
   }
   if (m_view->columnHidingAllowed()) {
@@ -1185,7 +1246,8 @@ void DataGrid::headerMenu(const QPoint &pos) {
     QMenu *bands = menu.addMenu(QStringLiteral("Band"));
     for (int i = 0; i < m_view->bandCount(); ++i) {
       GridBand *b = m_view->band(i);
-      QAction *a = bands->addAction(b->caption().isEmpty() ? QStringLiteral("(tanpa judul)") : b->caption());
+      QAction *a =
+          bands->addAction(b->caption().isEmpty() ? QStringLiteral("(tanpa judul)") : b->caption());
       a->setCheckable(true);
       a->setChecked(b->isVisible());
       connect(a, &QAction::toggled, b, [b](bool on) { b->setVisible(on); });
@@ -1194,7 +1256,10 @@ void DataGrid::headerMenu(const QPoint &pos) {
   QAction *footer = menu.addAction(QStringLiteral("Footer"));
   footer->setCheckable(true);
   footer->setChecked(m_view->footerVisible());
-  connect(footer, &QAction::toggled, this, [v](bool on) { if (v) v->setFooterVisible(on); });
+  connect(footer, &QAction::toggled, this, [v](bool on) {
+    if (v)
+      v->setFooterVisible(on);
+  });
   menu.exec(m_header->mapToGlobal(pos));
 }
 
@@ -1259,6 +1324,8 @@ QStringList DataGrid::footerTexts() const {
   return out;
 }
 
-QString DataGrid::filterText() const { return m_view ? m_view->filterDisplayText() : QString(); }
+QString DataGrid::filterText() const {
+  return m_view ? m_view->filterDisplayText() : QString();
+}
 
 } // namespace ui

@@ -24,7 +24,9 @@ namespace ui {
 
 FieldLink::FieldLink(DataEdit *edit, QObject *parent) : QObject(parent), m_edit(edit) {}
 
-FieldLink::~FieldLink() { detach(); }
+FieldLink::~FieldLink() {
+  detach();
+}
 
 void FieldLink::bind(db::DataSource *source, const QString &fieldName) {
   if (m_source)
@@ -42,7 +44,9 @@ void FieldLink::bind(db::DataSource *source, const QString &fieldName) {
   m_edit->refresh(true);
 }
 
-db::Dataset *FieldLink::dataset() const { return m_source ? m_source->dataset() : nullptr; }
+db::Dataset *FieldLink::dataset() const {
+  return m_source ? m_source->dataset() : nullptr;
+}
 
 db::Field *FieldLink::field() const {
   db::Dataset *ds = dataset();
@@ -122,7 +126,9 @@ void FieldLink::detach() {
 
 DataEdit::DataEdit() : m_link(new FieldLink(this, nullptr)) {}
 
-DataEdit::~DataEdit() { delete m_link; }
+DataEdit::~DataEdit() {
+  delete m_link;
+}
 
 QVariant DataEdit::editValue() const {
   if (m_modified) {
@@ -153,9 +159,13 @@ bool DataEdit::startEditing() {
   return true;
 }
 
-void DataEdit::setModified(bool on) { m_modified = on; }
+void DataEdit::setModified(bool on) {
+  m_modified = on;
+}
 
-QString DataEdit::badValueText() const { return QStringLiteral("Nilai tidak sah"); }
+QString DataEdit::badValueText() const {
+  return QStringLiteral("Nilai tidak sah");
+}
 
 bool DataEdit::commit() {
   if (!m_modified)
@@ -213,7 +223,9 @@ DBEdit::DBEdit(const QString &name, QWidget *parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::returnPressed, this, [this] { commit(); });
 }
 
-void DBEdit::setUpperCase(bool on) { m_upper = on; }
+void DBEdit::setUpperCase(bool on) {
+  m_upper = on;
+}
 
 void DBEdit::setProperties(EditProperties *properties) {
   if (auto *t = qobject_cast<TextProperties *>(properties)) {
@@ -233,7 +245,8 @@ QVariant DBEdit::pendingValue(bool *ok) const {
 }
 
 void DBEdit::showValue(const QVariant &value) {
-  if (const db::Field *f = link().field(); f && f->def().size > 0 && f->type() == db::FieldType::String)
+  if (const db::Field *f = link().field();
+      f && f->def().size > 0 && f->type() == db::FieldType::String)
     setMaxLength(f->def().size);
   setText(value.toString());
 }
@@ -330,7 +343,8 @@ void DBNumberEdit::focusOutEvent(QFocusEvent *event) {
 // Dates
 
 DBDateEdit::DBDateEdit(const QString &name, const QString &displayFormat, QWidget *parent)
-    : QWidget(parent), m_props(new DateProperties(name + QStringLiteral("Properties"), displayFormat, this)),
+    : QWidget(parent),
+      m_props(new DateProperties(name + QStringLiteral("Properties"), displayFormat, this)),
       m_ownProps(true), m_edit(new QLineEdit(this)), m_button(new QToolButton(this)) {
   setObjectName(name);
   m_edit->setObjectName(name + QStringLiteral("Text"));
@@ -345,7 +359,8 @@ DBDateEdit::DBDateEdit(const QString &name, const QString &displayFormat, QWidge
   setFocusPolicy(Qt::StrongFocus);
   m_edit->setInputMask(m_props->inputMask());
   m_edit->installEventFilter(this);
-  connect(m_button, &QToolButton::clicked, this, [this] { isDroppedDown() ? closeUp() : dropDown(); });
+  connect(m_button, &QToolButton::clicked, this,
+          [this] { isDroppedDown() ? closeUp() : dropDown(); });
   connect(m_edit, &QLineEdit::textEdited, this, [this] {
     if (!startEditing())
       refresh(true);
@@ -353,7 +368,9 @@ DBDateEdit::DBDateEdit(const QString &name, const QString &displayFormat, QWidge
   connect(m_edit, &QLineEdit::returnPressed, this, [this] { commit(); });
 }
 
-DBDateEdit::~DBDateEdit() { delete m_popup; }
+DBDateEdit::~DBDateEdit() {
+  delete m_popup;
+}
 
 void DBDateEdit::setDisplayFormat(const QString &pattern) {
   m_props->setDisplayFormat(pattern);
@@ -361,14 +378,18 @@ void DBDateEdit::setDisplayFormat(const QString &pattern) {
   refresh(false);
 }
 
-QString DBDateEdit::displayFormat() const { return m_props->displayFormat(); }
+QString DBDateEdit::displayFormat() const {
+  return m_props->displayFormat();
+}
 
 void DBDateEdit::setProperties(DateProperties *properties) {
   if (properties)
     setDisplayFormat(properties->displayFormat());
 }
 
-QVariant DBDateEdit::pendingValue(bool *ok) const { return m_props->parse(m_edit->text(), ok); }
+QVariant DBDateEdit::pendingValue(bool *ok) const {
+  return m_props->parse(m_edit->text(), ok);
+}
 
 QString DBDateEdit::badValueText() const {
   return QStringLiteral("'") + m_edit->text() + QStringLiteral("' bukan tanggal yang sah");
@@ -388,7 +409,9 @@ QDate DBDateEdit::date() const {
   return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
 }
 
-bool DBDateEdit::isDroppedDown() const { return m_popup && m_popup->isVisible(); }
+bool DBDateEdit::isDroppedDown() const {
+  return m_popup && m_popup->isVisible();
+}
 
 void DBDateEdit::dropDown() {
   if (isDroppedDown())
@@ -438,7 +461,8 @@ bool DBDateEdit::eventFilter(QObject *watched, QEvent *event) {
   if (watched == m_edit) {
     if (event->type() == QEvent::KeyPress) {
       auto *k = static_cast<QKeyEvent *>(event);
-      if (k->key() == Qt::Key_F4 || (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier))) {
+      if (k->key() == Qt::Key_F4 ||
+          (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier))) {
         dropDown();
         return true;
       }
@@ -468,7 +492,9 @@ QVariant DBMemo::pendingValue(bool *ok) const {
   return toPlainText();
 }
 
-void DBMemo::showValue(const QVariant &value) { setPlainText(value.toString()); }
+void DBMemo::showValue(const QVariant &value) {
+  setPlainText(value.toString());
+}
 
 void DBMemo::focusOutEvent(QFocusEvent *event) {
   QPlainTextEdit::focusOutEvent(event);
@@ -509,15 +535,17 @@ QVariant DBCheckBox::pendingValue(bool *ok) const {
 }
 
 void DBCheckBox::showValue(const QVariant &value) {
-  const bool on = value.typeId() == QMetaType::Bool ? value.toBool()
-                                                    : keyText(value).compare(m_checked, Qt::CaseInsensitive) == 0;
+  const bool on = value.typeId() == QMetaType::Bool
+                      ? value.toBool()
+                      : keyText(value).compare(m_checked, Qt::CaseInsensitive) == 0;
   setChecked(on);
 }
 
 // ================================================================================================
 // Image combo
 
-DBImageComboBox::DBImageComboBox(const QString &name, ImageComboProperties *properties, QWidget *parent)
+DBImageComboBox::DBImageComboBox(const QString &name, ImageComboProperties *properties,
+                                 QWidget *parent)
     : QComboBox(parent), m_props(properties) {
   setObjectName(name);
   fill();
@@ -536,7 +564,9 @@ void DBImageComboBox::fill() {
   if (m_props)
     for (const auto &item : m_props->items()) {
       const QList<QIcon> images = m_props->images();
-      const QIcon icon = item.imageIndex >= 0 && item.imageIndex < images.size() ? images[item.imageIndex] : QIcon();
+      const QIcon icon = item.imageIndex >= 0 && item.imageIndex < images.size()
+                             ? images[item.imageIndex]
+                             : QIcon();
       addItem(icon, item.text, item.value);
     }
   setCurrentIndex(-1);

@@ -8,10 +8,12 @@
 //   EKETERANGAN->bind(dsTransaksi, QStringLiteral("KETERANGAN"));
 //   auto *EKODEKONTAK = new ui::DBEdit(QStringLiteral("EKODEKONTAK"), this);
 //   EKODEKONTAK->setUpperCase(true);
-//   auto *ETANGGAL = new ui::DBDateEdit(QStringLiteral("ETANGGAL"), QStringLiteral("dd/MM/yyyy HH:mm"), this);
-//   auto *ePLAFON = new ui::DBNumberEdit(QStringLiteral("ePLAFON"), QStringLiteral("#,.##"), this);
-//   auto *sDBCheckBox1 = new ui::DBCheckBox(QStringLiteral("sDBCheckBox1"), QStringLiteral("Aktif"), this);
-//   auto *cxDBImageComboBox1 = new ui::DBImageComboBox(QStringLiteral("cxDBImageComboBox1"), ExTipeAlamat, this);
+//   auto *ETANGGAL = new ui::DBDateEdit(QStringLiteral("ETANGGAL"), QStringLiteral("dd/MM/yyyy
+//   HH:mm"), this); auto *ePLAFON = new ui::DBNumberEdit(QStringLiteral("ePLAFON"),
+//   QStringLiteral("#,.##"), this); auto *sDBCheckBox1 = new
+//   ui::DBCheckBox(QStringLiteral("sDBCheckBox1"), QStringLiteral("Aktif"), this); auto
+//   *cxDBImageComboBox1 = new ui::DBImageComboBox(QStringLiteral("cxDBImageComboBox1"),
+//   ExTipeAlamat, this);
 #pragma once
 #include "db/datasource.h"
 
@@ -251,7 +253,8 @@ private:
 class DBComboBox : public QComboBox, public DataEdit {
   Q_OBJECT
 public:
-  DBComboBox(const QString &name, ComboListProperties *properties = nullptr, QWidget *parent = nullptr);
+  DBComboBox(const QString &name, ComboListProperties *properties = nullptr,
+             QWidget *parent = nullptr);
   void setProperties(ComboListProperties *properties);
   ComboListProperties *properties() const { return m_props; }
   // Fills the list again from the properties (after the data module refilled them).

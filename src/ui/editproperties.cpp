@@ -35,7 +35,7 @@ EditProperties::EditProperties(const QString &name, QObject *parent) : QObject(p
 }
 
 QString EditProperties::kindName() const {
-  static const char *const names[] = {"Text",  "Number",     "Date",      "Memo",  "Check",
+  static const char *const names[] = {"Text",       "Number",    "Date",   "Memo",      "Check",
                                       "ImageCombo", "ComboList", "Lookup", "GridLookup"};
   return QLatin1String(names[int(kind())]);
 }
@@ -48,7 +48,8 @@ QString EditProperties::displayText(const QVariant &value, const db::Field *fiel
 
 // --- numbers and dates --------------------------------------------------------------------------
 
-NumberProperties::NumberProperties(const QString &name, const QString &displayFormat, QObject *parent)
+NumberProperties::NumberProperties(const QString &name, const QString &displayFormat,
+                                   QObject *parent)
     : EditProperties(name, parent), m_format(displayFormat) {}
 
 QString NumberProperties::displayText(const QVariant &value, const db::Field *field) const {
@@ -67,7 +68,8 @@ DateProperties::DateProperties(const QString &name, const QString &displayFormat
     : EditProperties(name, parent), m_format(displayFormat) {}
 
 bool DateProperties::withTime() const {
-  return m_format.contains(u'h', Qt::CaseInsensitive) || m_format.contains(u'n', Qt::CaseInsensitive);
+  return m_format.contains(u'h', Qt::CaseInsensitive) ||
+         m_format.contains(u'n', Qt::CaseInsensitive);
 }
 
 QString DateProperties::displayText(const QVariant &value, const db::Field *) const {
@@ -139,8 +141,8 @@ QVariant DateProperties::parse(const QString &text, bool *ok) const {
   typed.replace(u'_', u' ');
   const QString pattern = parsePattern();
   QDateTime dt = QDateTime::fromString(typed.simplified(), pattern);
-  if (dt.isValid() && pattern.contains(QStringLiteral("yy")) && !pattern.contains(QStringLiteral("yyyy")) &&
-      dt.date().year() < 1950)
+  if (dt.isValid() && pattern.contains(QStringLiteral("yy")) &&
+      !pattern.contains(QStringLiteral("yyyy")) && dt.date().year() < 1950)
     dt = dt.addYears(100); // "24" is 2024
   *ok = dt.isValid();
   if (!dt.isValid())
@@ -171,9 +173,12 @@ bool CheckProperties::isChecked(const QVariant &value) const {
   return keyText(value).compare(m_checked, Qt::CaseInsensitive) == 0;
 }
 
-QVariant CheckProperties::valueFor(bool checked) const { return checked ? m_checked : m_unchecked; }
+QVariant CheckProperties::valueFor(bool checked) const {
+  return checked ? m_checked : m_unchecked;
+}
 
-ImageComboProperties::ImageComboProperties(const QString &name, std::vector<Item> items, QObject *parent)
+ImageComboProperties::ImageComboProperties(const QString &name, std::vector<Item> items,
+                                           QObject *parent)
     : EditProperties(name, parent), m_items(std::move(items)) {}
 
 void ImageComboProperties::addItem(const QVariant &value, const QString &text, int imageIndex) {
@@ -287,10 +292,13 @@ QString LookupPropertiesBase::textAt(int row) const {
     if (const GridColumn *c = v->columnByFieldName(m_listField))
       return v->displayText(row, c);
   const db::Field *f = ds->findField(m_listField);
-  return f ? db::displayText(ds->valueAt(row, f->index()), f->type(), f->displayFormat()) : QString();
+  return f ? db::displayText(ds->valueAt(row, f->index()), f->type(), f->displayFormat())
+           : QString();
 }
 
-QString LookupPropertiesBase::textForKey(const QVariant &key) const { return textAt(rowForKey(key)); }
+QString LookupPropertiesBase::textForKey(const QVariant &key) const {
+  return textAt(rowForKey(key));
+}
 
 QString LookupPropertiesBase::displayText(const QVariant &value, const db::Field *) const {
   return textForKey(value);
@@ -320,8 +328,9 @@ LookupProperties::LookupProperties(const QString &name, db::Dataset *list, const
   init(listFields);
 }
 
-LookupProperties::LookupProperties(const QString &name, db::DataSource *list, const QString &keyField,
-                                   const QStringList &listFields, QObject *parent)
+LookupProperties::LookupProperties(const QString &name, db::DataSource *list,
+                                   const QString &keyField, const QStringList &listFields,
+                                   QObject *parent)
     : LookupPropertiesBase(name, keyField, listFields.value(0), parent), m_source(list) {
   init(listFields);
 }
@@ -365,8 +374,12 @@ GridLookupProperties::GridLookupProperties(const QString &name, GridView *view,
                                            QObject *parent)
     : LookupPropertiesBase(name, keyField, listField, parent), m_view(view) {}
 
-GridView *GridLookupProperties::listView() const { return m_view.data(); }
-void GridLookupProperties::setView(GridView *view) { m_view = view; }
+GridView *GridLookupProperties::listView() const {
+  return m_view.data();
+}
+void GridLookupProperties::setView(GridView *view) {
+  m_view = view;
+}
 
 // --- the repository -----------------------------------------------------------------------------
 
@@ -385,7 +398,8 @@ EditProperties *EditRepository::find(const QString &name) const {
 
 QStringList EditRepository::names() const {
   QStringList out;
-  for (const EditProperties *p : findChildren<EditProperties *>(QString(), Qt::FindDirectChildrenOnly))
+  for (const EditProperties *p :
+       findChildren<EditProperties *>(QString(), Qt::FindDirectChildrenOnly))
     out << p->objectName();
   out.sort(Qt::CaseInsensitive);
   return out;

@@ -2,13 +2,16 @@
 // module keeps the shared ones (`ExCalc`, `ExCek`, `ExBarangKode`, ...) in an EditRepository, where
 // the grid settings find them by name; a column or an edit may also own properties of its own.
 //
-//   auto *ExCalc = repo.add(new ui::NumberProperties(QStringLiteral("ExCalc"), QStringLiteral("#,.##")));
-//   auto *ExCek = repo.add(new ui::CheckProperties(QStringLiteral("ExCek")));       // "1" / "0"
-//   auto *ExTipeAlamat = repo.add(new ui::ImageComboProperties(QStringLiteral("ExTipeAlamat"),
-//       {{1, QStringLiteral("Alamat Rumah")}, {2, QStringLiteral("Alamat Penagihan")}, {3, QStringLiteral("Kantor")}}));
+//   auto *ExCalc = repo.add(new ui::NumberProperties(QStringLiteral("ExCalc"),
+//   QStringLiteral("#,.##"))); auto *ExCek = repo.add(new
+//   ui::CheckProperties(QStringLiteral("ExCek")));       // "1" / "0" auto *ExTipeAlamat =
+//   repo.add(new ui::ImageComboProperties(QStringLiteral("ExTipeAlamat"),
+//       {{1, QStringLiteral("Alamat Rumah")}, {2, QStringLiteral("Alamat Penagihan")}, {3,
+//       QStringLiteral("Kantor")}}));
 //   auto *ExLokasi = repo.add(new ui::LookupProperties(QStringLiteral("ExLokasi"), VLOKASI,
 //       QStringLiteral("ID"), {QStringLiteral("KODE")}));
-//   auto *ExBarangKode = repo.add(new ui::GridLookupProperties(QStringLiteral("ExBarangKode"), GBarang,
+//   auto *ExBarangKode = repo.add(new ui::GridLookupProperties(QStringLiteral("ExBarangKode"),
+//   GBarang,
 //       QStringLiteral("id"), QStringLiteral("kode")));
 //   ExBarangKode->setPopupSize(1000, 500);
 //
@@ -173,7 +176,8 @@ public:
     QString text;
     int imageIndex = -1; // into images()
   };
-  ImageComboProperties(const QString &name, std::vector<Item> items = {}, QObject *parent = nullptr);
+  ImageComboProperties(const QString &name, std::vector<Item> items = {},
+                       QObject *parent = nullptr);
   Kind kind() const override { return Kind::ImageCombo; }
   QString displayText(const QVariant &value, const db::Field *field) const override;
   bool sortsByDisplayText() const override { return true; }
@@ -258,7 +262,10 @@ public:
   void setPopupWidth(int w) { m_width = w; }
   int popupHeight() const { return m_height; } // 0: as many rows as dropDownRows
   void setPopupHeight(int h) { m_height = h; }
-  void setPopupSize(int w, int h) { m_width = w; m_height = h; }
+  void setPopupSize(int w, int h) {
+    m_width = w;
+    m_height = h;
+  }
   bool popupSizeable() const { return m_sizeable; }
   void setPopupSizeable(bool on) { m_sizeable = on; }
   bool wordFilterWhileTyping() const { return m_wordFilter; }

@@ -46,12 +46,14 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     if (index.column() != 0)
       return;
     const int level = index.data(GroupLevelRole).toInt();
-    const QRect box(option.rect.left() + level * GroupIndent + 4, option.rect.center().y() - 5, 10, 10);
+    const QRect box(option.rect.left() + level * GroupIndent + 4, option.rect.center().y() - 5, 10,
+                    10);
     painter->setPen(option.palette.color(QPalette::Dark));
     painter->drawRect(box);
     painter->drawLine(box.left() + 2, box.center().y(), box.right() - 2, box.center().y());
     if (!index.data(GroupExpandedRole).toBool())
       painter->drawLine(box.center().x(), box.top() + 2, box.center().x(), box.bottom() - 2);
+    painter->save();
     QFont f = option.font;
     f.setBold(!style || style->bold || !style->color.isValid());
     painter->setFont(f);
@@ -59,15 +61,23 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                     : style && style->textColor.isValid() ? style->textColor
                                                           : option.palette.color(QPalette::Text));
     const QRect text = option.rect.adjusted(box.right() - option.rect.left() + 6, 0, -4, 0);
-    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(f).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+    painter->drawText(
+        text, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(f).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+    painter->restore();
     return;
   }
   if (kind == GridView::RowKind::GroupFooter) {
+    // A group's totals, in bold under its rows.
+    painter->save();
     painter->fillRect(option.rect, QColor(0xf2, 0xf2, 0xf2));
     painter->setPen(option.palette.color(QPalette::Text));
+    QFont f = option.font;
+    f.setBold(true);
+    painter->setFont(f);
     const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
     painter->drawText(option.rect.adjusted(4, 0, -4, 0), int(align), index.data().toString());
+    painter->restore();
     return;
   }
   const GridColumn *c = columnOf(index);
@@ -83,7 +93,8 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     box.rect = s->subElementRect(QStyle::SE_CheckBoxIndicator, &box, w);
     box.rect.moveCenter(option.rect.center());
     box.state = QStyle::State_Enabled |
-                (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+                (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On
+                                                                       : QStyle::State_Off);
     s->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, w);
     return;
   }
@@ -117,17 +128,24 @@ void GridDelegate::paintHighlighted(QPainter *painter, const QStyleOptionViewIte
   const QString lower = shown.toLower();
   painter->save();
   painter->setClipRect(option.rect);
-  for (const QString &word : words) {
-    for (qsizetype at = lower.indexOf(word); at >= 0 && !word.isEmpty(); at = lower.indexOf(word, at + word.size())) {
-      const int left = x + fm.horizontalAdvance(shown.left(at));
-      const int len = fm.horizontalAdvance(shown.mid(at, word.size()));
-      painter->fillRect(QRect(left, area.top() + 2, len, area.height() - 4), QColor(255, 230, 120));
-    }
-  }
   painter->setFont(opt.font);
   painter->setPen(opt.palette.color((opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                          : QPalette::Text));
-  painter->drawText(QRect(x, area.top(), width + 1, area.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+                                                                         : QPalette::Text));
+  painter->drawText(QRect(x, area.top(), width + 1, area.height()),
+                    Qt::AlignLeft | Qt::AlignVCenter, shown);
+  // Each word found: a marker behind it, its letters dark so they read on a selected row too.
+  painter->setPen(QColor(0x20, 0x20, 0x20));
+  for (const QString &word : words) {
+    for (qsizetype at = lower.indexOf(word); at >= 0 && !word.isEmpty();
+         at = lower.indexOf(word, at + word.size())) {
+      const int left = x + fm.horizontalAdvance(shown.left(at));
+      const int len = fm.horizontalAdvance(shown.mid(at, word.size()));
+      const QRect mark(left, area.top() + 2, len, area.height() - 4);
+      painter->fillRect(mark, QColor(255, 222, 100));
+      painter->drawText(QRect(left, area.top(), len + 1, area.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter, shown.mid(at, word.size()));
+    }
+  }
   painter->restore();
 }
 
@@ -140,11 +158,12 @@ QWidget *createColumnEditor(GridColumn *c, QWidget *parent, bool checkBoxes, QWi
   const QString name = c->objectName() + QStringLiteral("Editor");
   QWidget *editor = nullptr;
   const EditProperties::Kind kind =
-      p ? p->kind()
-        : !f ? EditProperties::Kind::Text
-        : db::isNumeric(f->type()) ? EditProperties::Kind::Number
-        : (f->type() == db::FieldType::Date || f->type() == db::FieldType::DateTime) ? EditProperties::Kind::Date
-                                                                                      : EditProperties::Kind::Text;
+      p                          ? p->kind()
+      : !f                       ? EditProperties::Kind::Text
+      : db::isNumeric(f->type()) ? EditProperties::Kind::Number
+      : (f->type() == db::FieldType::Date || f->type() == db::FieldType::DateTime)
+          ? EditProperties::Kind::Date
+          : EditProperties::Kind::Text;
   switch (kind) {
   case EditProperties::Kind::Check: {
     if (!checkBoxes)
@@ -182,8 +201,11 @@ QWidget *createColumnEditor(GridColumn *c, QWidget *parent, bool checkBoxes, QWi
   }
   case EditProperties::Kind::Number: {
     auto *np = qobject_cast<NumberProperties *>(p);
-    editor = new DBNumberEdit(name, np && !np->displayFormat().isEmpty() ? np->displayFormat()
-                                    : f ? f->displayFormat() : QString(), parent);
+    editor = new DBNumberEdit(name,
+                              np && !np->displayFormat().isEmpty() ? np->displayFormat()
+                              : f                                  ? f->displayFormat()
+                                                                   : QString(),
+                              parent);
     break;
   }
   default: {

@@ -38,8 +38,8 @@ QString filterOperatorText(FilterOperator op) {
   return QString();
 }
 
-FilterItem &FilterGroup::addItem(const QString &fieldName, FilterOperator op,
-                                 const QVariant &value, const QString &displayText) {
+FilterItem &FilterGroup::addItem(const QString &fieldName, FilterOperator op, const QVariant &value,
+                                 const QString &displayText) {
   Child c;
   c.item = std::make_unique<FilterItem>();
   c.item->fieldName = fieldName;

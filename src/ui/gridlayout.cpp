@@ -24,12 +24,18 @@ QString gridsFile(const QString &listName, const char *suffix) {
   return settingsFilePath(QStringLiteral("Grids/") + listName + QLatin1String(suffix));
 }
 
-QString styleName(const GridStyle *s) { return s ? s->objectName() : QString(); }
+QString styleName(const GridStyle *s) {
+  return s ? s->objectName() : QString();
+}
 
 } // namespace
 
-QString gridLayoutFile(const QString &listName) { return gridsFile(listName, ".ini"); }
-QString gridPropertiesFile(const QString &listName) { return gridsFile(listName, ".cx"); }
+QString gridLayoutFile(const QString &listName) {
+  return gridsFile(listName, ".ini");
+}
+QString gridPropertiesFile(const QString &listName) {
+  return gridsFile(listName, ".cx");
+}
 
 void saveGridLayout(const GridView *view, const QString &listName) {
   if (!view)
@@ -37,9 +43,12 @@ void saveGridLayout(const GridView *view, const QString &listName) {
   IniFile ini(gridLayoutFile(listName));
   ini.writeBool(QStringLiteral("Grid"), QStringLiteral("GroupByBox"), view->groupByBox());
   ini.writeBool(QStringLiteral("Grid"), QStringLiteral("Footer"), view->footerVisible());
-  ini.writeString(QStringLiteral("GridStyle"), QStringLiteral("Group"), styleName(view->groupStyle()));
-  ini.writeString(QStringLiteral("GridStyle"), QStringLiteral("Header"), styleName(view->headerStyle()));
-  ini.writeString(QStringLiteral("GridStyle"), QStringLiteral("Footer"), styleName(view->footerStyle()));
+  ini.writeString(QStringLiteral("GridStyle"), QStringLiteral("Group"),
+                  styleName(view->groupStyle()));
+  ini.writeString(QStringLiteral("GridStyle"), QStringLiteral("Header"),
+                  styleName(view->headerStyle()));
+  ini.writeString(QStringLiteral("GridStyle"), QStringLiteral("Footer"),
+                  styleName(view->footerStyle()));
   if (view->isBanded())
     for (int i = 0; i < view->bandCount(); ++i) {
       const QString section = QStringLiteral("Bands") + QString::number(i);
@@ -53,7 +62,8 @@ void saveGridLayout(const GridView *view, const QString &listName) {
     if (s.isEmpty())
       continue; // a column of its own (the row numbers) has no field to name its section
     ini.writeBool(s, QStringLiteral("visible"), c->isVisible());
-    ini.writeInteger(s, QStringLiteral("visibleindex"), int(shown.indexOf(const_cast<GridColumn *>(c))));
+    ini.writeInteger(s, QStringLiteral("visibleindex"),
+                     int(shown.indexOf(const_cast<GridColumn *>(c))));
     ini.writeInteger(s, QStringLiteral("index"), i);
     ini.writeInteger(s, QStringLiteral("GroupIndex"), c->groupIndex());
     ini.writeInteger(s, QStringLiteral("HeaderAlignmentHorz"), c->headerAlignment());
@@ -113,11 +123,13 @@ void restoreGridLayout(const EditRepository *repository, GridView *view, const Q
       b->setVisible(ini.readBool(section, QStringLiteral("ColIndex"), b->isVisible()));
     }
   // Only the group rows take their style back; "nil" finds nothing.
-  view->setGroupStyle(repository ? repository->findStyle(ini.readString(
-                                       QStringLiteral("GridStyle"), QStringLiteral("Group"), QStringLiteral("nil")))
+  view->setGroupStyle(repository ? repository->findStyle(ini.readString(QStringLiteral("GridStyle"),
+                                                                        QStringLiteral("Group"),
+                                                                        QStringLiteral("nil")))
                                  : nullptr);
   view->setGroupByBox(ini.readBool(QStringLiteral("Grid"), QStringLiteral("GroupByBox"), false));
-  view->setFooterVisible(ini.readBool(QStringLiteral("Grid"), QStringLiteral("Footer"), view->footerVisible()));
+  view->setFooterVisible(
+      ini.readBool(QStringLiteral("Grid"), QStringLiteral("Footer"), view->footerVisible()));
 
   std::vector<std::pair<int, GridColumn *>> order;
   for (int f = 0; f < ds->fieldCount(); ++f) {
@@ -135,10 +147,12 @@ void restoreGridLayout(const EditRepository *repository, GridView *view, const Q
     c->setBestFitMaxWidth(ini.readInteger(s, QStringLiteral("BestFitMaxWidth"), 0));
     c->setSortIndex(ini.readInteger(s, QStringLiteral("sortindex"), -1));
     c->setSortOrderCode(ini.readInteger(s, QStringLiteral("SortOrder"), 0));
-    c->setHeaderAlignment(ini.readInteger(s, QStringLiteral("HeaderAlignmentHorz"), GridColumn::AlignCenter));
+    c->setHeaderAlignment(
+        ini.readInteger(s, QStringLiteral("HeaderAlignmentHorz"), GridColumn::AlignCenter));
     c->setGroupIndex(ini.readInteger(s, QStringLiteral("GroupIndex"), -1));
     c->setDateTimeGrouping(ini.readInteger(s, QStringLiteral("DateTimeGrouping"), 0));
-    c->setFilteringWithFindPanel(ini.readBool(s, QStringLiteral("FilteringWithFindPanel"), c->filteringWithFindPanel()));
+    c->setFilteringWithFindPanel(
+        ini.readBool(s, QStringLiteral("FilteringWithFindPanel"), c->filteringWithFindPanel()));
     c->setAutoWidthSizable(ini.readBool(s, QStringLiteral("AutoWidthSizable"), true));
     c->setCellMerging(ini.readBool(s, QStringLiteral("CellMerging"), c->cellMerging()));
     c->setGroupFooters(ini.readBool(s, QStringLiteral("GroupFooters"), c->groupFooters()));
@@ -152,12 +166,15 @@ void restoreGridLayout(const EditRepository *repository, GridView *view, const Q
     }
     // An editor kind the data module no longer has leaves the default editor.
     if (repository)
-      if (EditProperties *p = repository->find(ini.readString(s, QStringLiteral("Jenis"), QString())))
+      if (EditProperties *p =
+              repository->find(ini.readString(s, QStringLiteral("Jenis"), QString())))
         c->setProperties(p);
-    c->setFooterSummary(GridColumn::summaryKind(ini.readInteger(s, QStringLiteral("FooterKind"), 0)),
-                        ini.readString(s, QStringLiteral("FooterFormat"), QString()));
-    c->setGroupFooterSummary(GridColumn::summaryKind(ini.readInteger(s, QStringLiteral("GroupFooterKind"), 0)),
-                             ini.readString(s, QStringLiteral("GroupFooterFormat"), QString()));
+    c->setFooterSummary(
+        GridColumn::summaryKind(ini.readInteger(s, QStringLiteral("FooterKind"), 0)),
+        ini.readString(s, QStringLiteral("FooterFormat"), QString()));
+    c->setGroupFooterSummary(
+        GridColumn::summaryKind(ini.readInteger(s, QStringLiteral("GroupFooterKind"), 0)),
+        ini.readString(s, QStringLiteral("GroupFooterFormat"), QString()));
     c->setGroupSummary(GridColumn::summaryKind(ini.readInteger(s, QStringLiteral("GroupKind"), 0)),
                        ini.readString(s, QStringLiteral("GroupFormat"), QString()));
     c->setSortBySummaries(ini.readBool(s, QStringLiteral("SortByGroupFooterSummary"), false),
@@ -223,7 +240,9 @@ void storeGridProperties(const GridView *view, const QString &fileName) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) ||
       file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 || !file.commit())
-    throw SettingsFileError(QString(QStringLiteral("Berkas ") + path + QStringLiteral(" tidak dapat ditulis")).toStdString());
+    throw SettingsFileError(
+        QString(QStringLiteral("Berkas ") + path + QStringLiteral(" tidak dapat ditulis"))
+            .toStdString());
 }
 
 bool loadGridProperties(GridView *view, const QString &fileName, const EditRepository *repository) {
@@ -232,13 +251,17 @@ bool loadGridProperties(GridView *view, const QString &fileName, const EditRepos
   if (!view || !file.exists())
     return false;
   if (!file.open(QIODevice::ReadOnly))
-    throw SettingsFileError(QString(QStringLiteral("Berkas ") + path + QStringLiteral(" tidak dapat dibaca")).toStdString());
+    throw SettingsFileError(
+        QString(QStringLiteral("Berkas ") + path + QStringLiteral(" tidak dapat dibaca"))
+            .toStdString());
   QJsonParseError error;
   const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
   const QJsonObject root = doc.object();
   if (error.error != QJsonParseError::NoError || !doc.isObject() ||
       root.value(QStringLiteral("version")).toInt() != PropertiesVersion)
-    throw SettingsFileError(QString(QStringLiteral("Berkas ") + path + QStringLiteral(" rusak atau bukan pengaturan tabel")).toStdString());
+    throw SettingsFileError(QString(QStringLiteral("Berkas ") + path +
+                                    QStringLiteral(" rusak atau bukan pengaturan tabel"))
+                                .toStdString());
   view->beginUpdate();
   setProperties(view, root.value(QStringLiteral("view")).toObject());
   const QJsonArray bands = root.value(QStringLiteral("bands")).toArray();

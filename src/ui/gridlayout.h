@@ -5,8 +5,8 @@
 //  - name + ".cx": the view's own stored properties (options, find panel, filter row, navigator,
 //    bands, style names) in our own format (JSON).
 //
-//   ui::restoreGridLayout(&repository, GD, QStringLiteral("FORMDaftarBarang")); // columns from the dataset
-//   if (ui::showGridSettings(&repository, GD))
+//   ui::restoreGridLayout(&repository, GD, QStringLiteral("FORMDaftarBarang")); // columns from the
+//   dataset if (ui::showGridSettings(&repository, GD))
 //     ui::saveGridLayout(GD, QStringLiteral("FORMDaftarBarang"));
 #pragma once
 #include <QString>

@@ -5,8 +5,8 @@
 #include "db/datasetmodel.h"
 #include "db/datasource.h"
 #include "ui/editproperties.h"
-#include "ui/guard.h"
 #include "ui/gridviewmodel.h"
+#include "ui/guard.h"
 
 #include <QSet>
 #include <algorithm>
@@ -86,8 +86,12 @@ double dateKey(const QVariant &v) {
 
 GridBand::GridBand(GridView *view, const QString &caption) : QObject(view), m_caption(caption) {}
 
-GridView *GridBand::view() const { return static_cast<GridView *>(parent()); }
-int GridBand::index() const { return view()->bandIndexOf(this); }
+GridView *GridBand::view() const {
+  return static_cast<GridView *>(parent());
+}
+int GridBand::index() const {
+  return view()->bandIndexOf(this);
+}
 
 void GridBand::setCaption(const QString &caption) {
   m_caption = caption;
@@ -114,7 +118,9 @@ GridColumn::GridColumn(GridView *view, const QString &name, const QString &field
   setObjectName(name);
 }
 
-GridView *GridColumn::view() const { return static_cast<GridView *>(parent()); }
+GridView *GridColumn::view() const {
+  return static_cast<GridView *>(parent());
+}
 
 int GridColumn::index() const {
   const auto &cols = view()->m_columns;
@@ -235,7 +241,8 @@ void GridColumn::setFilterRowOperator(FilterOperator op) {
 }
 
 void GridColumn::setFilterRowOperatorCode(int code) {
-  setFilterRowOperator(isKnownFilterOperator(code) ? FilterOperator(code) : FilterOperator::Contains);
+  setFilterRowOperator(isKnownFilterOperator(code) ? FilterOperator(code)
+                                                   : FilterOperator::Contains);
 }
 
 void GridColumn::setFilterRowText(const QString &text) {
@@ -378,8 +385,8 @@ struct GridView::Data {
     quint64 stamp = 0;
   };
   mutable QHash<QString, std::shared_ptr<TextColumn>> texts;
-  quint64 structureStamp = 1;   // rows were added, removed or read again
-  mutable QSet<int> dirtyRows;  // rows changed since the texts were built
+  quint64 structureStamp = 1;  // rows were added, removed or read again
+  mutable QSet<int> dirtyRows; // rows changed since the texts were built
 
   // Summaries, kept until the data or the filter changes.
   mutable QHash<const GridColumn *, QVariant> footer;
@@ -412,9 +419,15 @@ GridView::~GridView() {
     disconnect(c);
 }
 
-QAbstractItemModel *GridView::model() const { return d->model; }
-db::DataSource *GridView::dataSource() const { return d->source; }
-db::Dataset *GridView::dataset() const { return d->dataset; }
+QAbstractItemModel *GridView::model() const {
+  return d->model;
+}
+db::DataSource *GridView::dataSource() const {
+  return d->source;
+}
+db::Dataset *GridView::dataset() const {
+  return d->dataset;
+}
 
 void GridView::setDataSource(db::DataSource *source) {
   if (d->source == source)
@@ -714,7 +727,9 @@ void GridView::clearBands() {
 
 // --- batch changes -------------------------------------------------------------------------------
 
-void GridView::beginUpdate() { ++m_updating; }
+void GridView::beginUpdate() {
+  ++m_updating;
+}
 
 void GridView::endUpdate() {
   if (m_updating > 0 && --m_updating == 0 && m_layoutPending) {
@@ -742,15 +757,20 @@ void GridView::columnLookChanged(GridColumn *column) {
   if (c >= 0) {
     Q_EMIT d->model->headerDataChanged(Qt::Horizontal, c, c);
     if (d->model->rowCount() > 0)
-      Q_EMIT d->model->dataChanged(d->model->index(0, c), d->model->index(d->model->rowCount() - 1, c));
+      Q_EMIT d->model->dataChanged(d->model->index(0, c),
+                                   d->model->index(d->model->rowCount() - 1, c));
   }
   Q_EMIT columnChanged(column);
 }
 
 // --- rows ----------------------------------------------------------------------------------------
 
-int GridView::rowCount() const { return isGrouped() ? int(d->rows.size()) : d->ordinalCount(); }
-int GridView::recordCount() const { return d->ordinalCount(); }
+int GridView::rowCount() const {
+  return isGrouped() ? int(d->rows.size()) : d->ordinalCount();
+}
+int GridView::recordCount() const {
+  return d->ordinalCount();
+}
 
 int GridView::record(int ordinal) const {
   return ordinal >= 0 && ordinal < d->ordinalCount() ? d->recordOf(ordinal) : -1;
@@ -898,7 +918,9 @@ void GridView::setFocusedRow(int row) {
   Q_EMIT focusedRowChanged(row);
 }
 
-int GridView::focusedRecord() const { return recordAt(m_focusedRow); }
+int GridView::focusedRecord() const {
+  return recordAt(m_focusedRow);
+}
 
 void GridView::setFocusedRecord(int record) {
   const int row = rowOfRecord(record);
@@ -980,7 +1002,8 @@ void GridView::onRowRemoved(int record) {
   d->groupFooter.clear();
   if (isGrouped()) {
     // The dataset still holds the row: rebuild once it is gone.
-    QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { rebuild(); }, Qt::QueuedConnection);
     return;
   }
   const int row = rowOfRecord(record);
@@ -1018,7 +1041,8 @@ void GridView::onRowChanged(int record) {
   const int row = rowOfRecord(record);
   // A row that was written and no longer passes the filter leaves the view (one being edited
   // stays until it is written).
-  const bool editingIt = d->dataset && d->dataset->isEditing() && d->dataset->currentRow() == record;
+  const bool editingIt =
+      d->dataset && d->dataset->isEditing() && d->dataset->currentRow() == record;
   if (row >= 0 && !editingIt && !d->conditions.empty() && !passes(record)) {
     if (isGrouped()) {
       rebuild();
@@ -1050,8 +1074,7 @@ void GridView::onRowChanged(int record) {
                                  d->model->index(row, d->model->columnCount() - 1));
   if (isGrouped() && !d->groups.empty())
     Q_EMIT d->model->dataChanged(d->model->index(0, 0),
-                                 d->model->index(d->model->rowCount() - 1, 0),
-                                 {Qt::DisplayRole});
+                                 d->model->index(d->model->rowCount() - 1, 0), {Qt::DisplayRole});
   Q_EMIT summariesChanged();
 }
 
@@ -1084,7 +1107,9 @@ void GridView::clearAllFilters() {
   Q_EMIT filterChanged();
 }
 
-bool GridView::isFiltered() const { return !d->conditions.empty(); }
+bool GridView::isFiltered() const {
+  return !d->conditions.empty();
+}
 
 QString GridView::filterDisplayText() const {
   QStringList parts;
@@ -1105,7 +1130,6 @@ bool GridView::passes(int record) const {
       return false;
   return true;
 }
-
 
 // ================================================================================================
 // Row tests of the filters
@@ -1288,7 +1312,8 @@ struct GridView::Filterer {
       };
     }
     auto read = reader(s);
-    return [read, mode, pattern, negate](int r) { return test(mode, (*read)(r), pattern) != negate; };
+    return
+        [read, mode, pattern, negate](int r) { return test(mode, (*read)(r), pattern) != negate; };
   }
 
   static bool compare(FilterOperator op, int c) {
@@ -1319,7 +1344,9 @@ struct GridView::Filterer {
       const GridColumn *col = s.column;
       return [ds, field, op, view, col](int r) {
         const bool isNull = field >= 0 ? ds->isNullAt(r, field) : !view->value(r, col).isValid();
-        return op == FilterOperator::Equal ? isNull : op == FilterOperator::NotEqual ? !isNull : false;
+        return op == FilterOperator::Equal      ? isNull
+               : op == FilterOperator::NotEqual ? !isNull
+                                                : false;
       };
     }
     if (s.numeric) {
@@ -1354,7 +1381,9 @@ struct GridView::Filterer {
           const QVariant c = ds->valueAt(r, field);
           if (!c.isValid())
             return op == FilterOperator::NotEqual;
-          const double x = dateOnly ? dateKey(c.typeId() == QMetaType::QDateTime ? QVariant(c.toDateTime().date()) : c)
+          const double x = dateOnly ? dateKey(c.typeId() == QMetaType::QDateTime
+                                                  ? QVariant(c.toDateTime().date())
+                                                  : c)
                                     : dateKey(c);
           return compare(op, x < target ? -1 : x > target ? 1 : 0);
         };
@@ -1561,7 +1590,8 @@ struct GridView::Sorter {
         } else {
           QVariant val = d.dataset->valueAt(r, s.field);
           if (grouping && c->dateTimeGrouping() != GridColumn::GroupAsShown && val.isValid()) {
-            const QDate dt = val.typeId() == QMetaType::QDateTime ? val.toDateTime().date() : val.toDate();
+            const QDate dt =
+                val.typeId() == QMetaType::QDateTime ? val.toDateTime().date() : val.toDate();
             switch (c->dateTimeGrouping()) {
             case GridColumn::GroupByDate:
               val = dt;
@@ -1580,7 +1610,8 @@ struct GridView::Sorter {
     } else {
       k.text.resize(n);
       for (size_t i = 0; i < n; ++i)
-        k.text[i] = lowered(grouping ? groupValueText(v, c, records[i]) : v.displayText(records[i], c));
+        k.text[i] =
+            lowered(grouping ? groupValueText(v, c, records[i]) : v.displayText(records[i], c));
     }
     return k;
   }
@@ -1596,8 +1627,9 @@ struct GridView::Sorter {
     for (const GridColumn *c : v.m_columns)
       if (c->sortIndex() >= 0 && c->sortOrder() != GridColumn::NoSort && c->groupIndex() < 0)
         sortColumns.push_back(c);
-    std::stable_sort(sortColumns.begin(), sortColumns.end(),
-                     [](const GridColumn *a, const GridColumn *b) { return a->sortIndex() < b->sortIndex(); });
+    std::stable_sort(
+        sortColumns.begin(), sortColumns.end(),
+        [](const GridColumn *a, const GridColumn *b) { return a->sortIndex() < b->sortIndex(); });
     for (const GridColumn *c : sortColumns)
       keys.push_back(key(c, false, records));
     if (keys.empty())
@@ -1712,8 +1744,9 @@ void GridView::groupingChanged() {
   for (GridColumn *c : m_columns)
     if (c->m_groupIndex >= 0)
       grouped.push_back(c);
-  std::stable_sort(grouped.begin(), grouped.end(),
-                   [](const GridColumn *a, const GridColumn *b) { return a->m_groupIndex < b->m_groupIndex; });
+  std::stable_sort(grouped.begin(), grouped.end(), [](const GridColumn *a, const GridColumn *b) {
+    return a->m_groupIndex < b->m_groupIndex;
+  });
   for (size_t i = 0; i < grouped.size(); ++i)
     grouped[i]->m_groupIndex = int(i);
   m_groupColumns = grouped;
@@ -1744,15 +1777,18 @@ void GridView::sortBy(GridColumn *column, GridColumn::SortOrder order, bool add)
   for (GridColumn *c : m_columns)
     if (c->m_sortIndex >= 0)
       sorted.push_back(c);
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const GridColumn *a, const GridColumn *b) { return a->m_sortIndex < b->m_sortIndex; });
+  std::stable_sort(sorted.begin(), sorted.end(), [](const GridColumn *a, const GridColumn *b) {
+    return a->m_sortIndex < b->m_sortIndex;
+  });
   for (size_t i = 0; i < sorted.size(); ++i)
     sorted[i]->m_sortIndex = int(i);
   m_layoutPending = true;
   endUpdate();
 }
 
-void GridView::clearSorting() { sortBy(nullptr, GridColumn::NoSort, false); }
+void GridView::clearSorting() {
+  sortBy(nullptr, GridColumn::NoSort, false);
+}
 
 void GridView::groupBy(GridColumn *column, int level) {
   if (!column)
@@ -1864,7 +1900,8 @@ std::vector<GridView::PrintedRow> GridView::printedRows() const {
       ordinals.push_back(o);
     QStringList texts;
     for (const GridColumn *c : shown)
-      texts << (c->m_groupFooters ? summaryText(c->m_groupFooter, c, summarize(c->m_groupFooter.kind, c, ordinals))
+      texts << (c->m_groupFooters ? summaryText(c->m_groupFooter, c,
+                                                summarize(c->m_groupFooter.kind, c, ordinals))
                                   : QString());
     out.push_back({RowKind::GroupFooter, g.level, texts});
   }
@@ -1902,7 +1939,8 @@ QVariant GridView::summarize(SummaryKind kind, const GridColumn *column,
         if (!ok)
           continue;
       }
-      if (count == 0 || (kind == SummaryKind::Min && x < best) || (kind == SummaryKind::Max && x > best))
+      if (count == 0 || (kind == SummaryKind::Min && x < best) ||
+          (kind == SummaryKind::Max && x > best))
         best = x;
       sum += x;
       ++count;
@@ -1951,7 +1989,8 @@ QString GridView::summaryText(const Summary &summary, const GridColumn *column,
   const db::Field *f = column ? column->field() : nullptr;
   if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
     if (pattern.isEmpty())
-      pattern = f && !f->displayFormat().isEmpty() ? f->displayFormat() : QStringLiteral("dd/MM/yyyy");
+      pattern =
+          f && !f->displayFormat().isEmpty() ? f->displayFormat() : QStringLiteral("dd/MM/yyyy");
     const QDateTime dt = value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0))
                                                             : value.toDateTime();
     return formatDateTime(pattern, dt);
@@ -2036,7 +2075,9 @@ void GridViewModel::resetColumns() {
   endResetModel();
 }
 
-int GridViewModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows; }
+int GridViewModel::rowCount(const QModelIndex &parent) const {
+  return parent.isValid() ? 0 : m_rows;
+}
 
 int GridViewModel::columnCount(const QModelIndex &parent) const {
   return parent.isValid() ? 0 : int(m_columns.size());
@@ -2081,7 +2122,8 @@ QVariant GridViewModel::data(const QModelIndex &index, int role) const {
     return QVariant::fromValue(c->cellAlignment() | Qt::AlignVCenter);
   case Qt::CheckStateRole:
     if (check && kind == GridView::RowKind::Data)
-      return check->isChecked(m_view->value(m_view->recordAt(row), c)) ? Qt::Checked : Qt::Unchecked;
+      return check->isChecked(m_view->value(m_view->recordAt(row), c)) ? Qt::Checked
+                                                                       : Qt::Unchecked;
     return QVariant();
   case Qt::DecorationRole:
     if (auto *combo = qobject_cast<const ImageComboProperties *>(c->properties());

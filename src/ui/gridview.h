@@ -14,8 +14,8 @@
 //   GD->addBand(QStringLiteral("Qty"));                      // later columns join this band
 //   GD->addColumn(QStringLiteral("IDSATUAN"), QStringLiteral("Satuan"))->setProperties(ExSatuan);
 //   GD->addColumn(QStringLiteral("CEK"), QStringLiteral("Cek"))->setProperties(ExCek);
-//   GD->columnByFieldName(QStringLiteral("TOTAL"))->setFooterSummary(ui::SummaryKind::Sum, QStringLiteral("#,.##"));
-//   GD->setFooterVisible(true);
+//   GD->columnByFieldName(QStringLiteral("TOTAL"))->setFooterSummary(ui::SummaryKind::Sum,
+//   QStringLiteral("#,.##")); GD->setFooterVisible(true);
 //
 // Rows: data rows (dataset rows that pass the filter, in sorted order), and while grouped, group
 // rows and group footer rows between them. Record numbers are the dataset's row numbers.
@@ -99,7 +99,8 @@ class GridColumn : public QObject {
   Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
   Q_PROPERTY(bool focusable READ isFocusable WRITE setFocusable)
   Q_PROPERTY(int tag READ tag WRITE setTag)
-  Q_PROPERTY(bool filteringWithFindPanel READ filteringWithFindPanel WRITE setFilteringWithFindPanel)
+  Q_PROPERTY(
+      bool filteringWithFindPanel READ filteringWithFindPanel WRITE setFilteringWithFindPanel)
   Q_PROPERTY(int filterRowOperator READ filterRowOperatorCode WRITE setFilterRowOperatorCode)
   Q_PROPERTY(int bandIndex READ bandIndex WRITE setBandIndex)
   Q_PROPERTY(int colIndex READ colIndex WRITE setColIndex)
@@ -234,7 +235,9 @@ public:
   QString footerFormat() const { return m_footer.format; }
   void setFooterFormat(const QString &f) { setFooterSummary(m_footer.kind, f); }
   int groupFooterKindCode() const { return int(m_groupFooter.kind); }
-  void setGroupFooterKindCode(int code) { setGroupFooterSummary(summaryKind(code), m_groupFooter.format); }
+  void setGroupFooterKindCode(int code) {
+    setGroupFooterSummary(summaryKind(code), m_groupFooter.format);
+  }
   QString groupFooterFormat() const { return m_groupFooter.format; }
   void setGroupFooterFormat(const QString &f) { setGroupFooterSummary(m_groupFooter.kind, f); }
   int groupKindCode() const { return int(m_groupSummary.kind); }
@@ -317,8 +320,20 @@ public:
   enum class RowKind { Data, Group, GroupFooter };
   // Standard navigator buttons (bits of navigatorButtons()).
   enum NavigatorButton {
-    NavFirst = 0, NavPriorPage, NavPrior, NavNext, NavNextPage, NavLast, NavInsert, NavAppend,
-    NavDelete, NavEdit, NavPost, NavCancel, NavRefresh, NavButtonCount
+    NavFirst = 0,
+    NavPriorPage,
+    NavPrior,
+    NavNext,
+    NavNextPage,
+    NavLast,
+    NavInsert,
+    NavAppend,
+    NavDelete,
+    NavEdit,
+    NavPost,
+    NavCancel,
+    NavRefresh,
+    NavButtonCount
   };
 
   GridView(const QString &name, db::DataSource *source = nullptr, QObject *parent = nullptr);
@@ -343,8 +358,8 @@ public:
   int columnCount() const { return int(m_columns.size()); }
   GridColumn *column(int index) const { return m_columns[size_t(index)]; }
   QList<GridColumn *> columns() const;
-  GridColumn *findColumn(const QString &name) const;          // by component name
-  GridColumn *columnByFieldName(const QString &field) const;  // any case
+  GridColumn *findColumn(const QString &name) const;         // by component name
+  GridColumn *columnByFieldName(const QString &field) const; // any case
   void removeColumn(GridColumn *column);
   void clearColumns();
   // One column per field of the dataset, in field order, named view name + field name.
@@ -368,12 +383,12 @@ public:
   void clearBands();
 
   // --- rows ----------------------------------------------------------------------------------
-  int rowCount() const;     // every row shown: data, group and group footer rows
-  int recordCount() const;  // data rows that pass the filter
+  int rowCount() const;          // every row shown: data, group and group footer rows
+  int recordCount() const;       // data rows that pass the filter
   int record(int ordinal) const; // the dataset row of the ordinal-th data row
   RowKind rowKind(int row) const;
-  int recordAt(int row) const;   // dataset row of a data row, else -1
-  int ordinalAt(int row) const;  // position among the data rows, else -1
+  int recordAt(int row) const;       // dataset row of a data row, else -1
+  int ordinalAt(int row) const;      // position among the data rows, else -1
   int rowOfRecord(int record) const; // -1 when not shown (filtered out or collapsed)
   int groupLevel(int row) const;     // of a group or group footer row; -1 for data rows
   QString groupText(int row) const;  // "Caption : value" and the group summaries
@@ -440,49 +455,108 @@ public:
   QVariant groupFooterValue(int row, const GridColumn *column) const;
   QString groupFooterText(int row, const GridColumn *column) const;
   // The value of a summary over some records, as text by the summary's pattern.
-  QVariant summarize(SummaryKind kind, const GridColumn *column, const std::vector<int> &ordinals) const;
-  QString summaryText(const Summary &summary, const GridColumn *column, const QVariant &value) const;
+  QVariant summarize(SummaryKind kind, const GridColumn *column,
+                     const std::vector<int> &ordinals) const;
+  QString summaryText(const Summary &summary, const GridColumn *column,
+                      const QVariant &value) const;
 
   // --- options -------------------------------------------------------------------------------
   bool headerVisible() const { return m_header; }
-  void setHeaderVisible(bool on) { m_header = on; optionsChanged(); }
+  void setHeaderVisible(bool on) {
+    m_header = on;
+    optionsChanged();
+  }
   bool footerVisible() const { return m_footerVisible; }
-  void setFooterVisible(bool on) { m_footerVisible = on; optionsChanged(); }
+  void setFooterVisible(bool on) {
+    m_footerVisible = on;
+    optionsChanged();
+  }
   bool groupByBox() const { return m_groupByBox; }
-  void setGroupByBox(bool on) { m_groupByBox = on; optionsChanged(); }
+  void setGroupByBox(bool on) {
+    m_groupByBox = on;
+    optionsChanged();
+  }
   bool findPanelVisible() const { return m_findPanel; }
-  void setFindPanelVisible(bool on) { m_findPanel = on; optionsChanged(); }
+  void setFindPanelVisible(bool on) {
+    m_findPanel = on;
+    optionsChanged();
+  }
   QString findPanelHint() const { return m_findHint; }
-  void setFindPanelHint(const QString &hint) { m_findHint = hint; optionsChanged(); }
+  void setFindPanelHint(const QString &hint) {
+    m_findHint = hint;
+    optionsChanged();
+  }
   bool filterRowVisible() const { return m_filterRow; }
-  void setFilterRowVisible(bool on) { m_filterRow = on; optionsChanged(); }
+  void setFilterRowVisible(bool on) {
+    m_filterRow = on;
+    optionsChanged();
+  }
   QString filterRowHint() const { return m_filterRowHint; }
-  void setFilterRowHint(const QString &hint) { m_filterRowHint = hint; optionsChanged(); }
+  void setFilterRowHint(const QString &hint) {
+    m_filterRowHint = hint;
+    optionsChanged();
+  }
   bool navigatorVisible() const { return m_navigator; }
-  void setNavigatorVisible(bool on) { m_navigator = on; optionsChanged(); }
+  void setNavigatorVisible(bool on) {
+    m_navigator = on;
+    optionsChanged();
+  }
   bool navigatorInfoPanel() const { return m_infoPanel; }
-  void setNavigatorInfoPanel(bool on) { m_infoPanel = on; optionsChanged(); }
+  void setNavigatorInfoPanel(bool on) {
+    m_infoPanel = on;
+    optionsChanged();
+  }
   int navigatorButtons() const { return m_navButtons; }
-  void setNavigatorButtons(int mask) { m_navButtons = mask; optionsChanged(); }
+  void setNavigatorButtons(int mask) {
+    m_navButtons = mask;
+    optionsChanged();
+  }
   bool editingAllowed() const { return m_editing; }
-  void setEditingAllowed(bool on) { m_editing = on; optionsChanged(); }
+  void setEditingAllowed(bool on) {
+    m_editing = on;
+    optionsChanged();
+  }
   bool appendingAllowed() const { return m_appending; }
-  void setAppendingAllowed(bool on) { m_appending = on; optionsChanged(); }
+  void setAppendingAllowed(bool on) {
+    m_appending = on;
+    optionsChanged();
+  }
   bool insertingAllowed() const { return m_inserting; }
-  void setInsertingAllowed(bool on) { m_inserting = on; optionsChanged(); }
+  void setInsertingAllowed(bool on) {
+    m_inserting = on;
+    optionsChanged();
+  }
   bool deletingAllowed() const { return m_deleting; }
-  void setDeletingAllowed(bool on) { m_deleting = on; optionsChanged(); }
+  void setDeletingAllowed(bool on) {
+    m_deleting = on;
+    optionsChanged();
+  }
   bool deletingConfirmation() const { return m_deletingConfirmation; }
   bool sortingAllowed() const { return m_sorting; }
-  void setSortingAllowed(bool on) { m_sorting = on; optionsChanged(); }
+  void setSortingAllowed(bool on) {
+    m_sorting = on;
+    optionsChanged();
+  }
   bool columnMovingAllowed() const { return m_columnMoving; }
-  void setColumnMovingAllowed(bool on) { m_columnMoving = on; optionsChanged(); }
+  void setColumnMovingAllowed(bool on) {
+    m_columnMoving = on;
+    optionsChanged();
+  }
   bool columnHidingAllowed() const { return m_columnHiding; }
-  void setColumnHidingAllowed(bool on) { m_columnHiding = on; optionsChanged(); }
+  void setColumnHidingAllowed(bool on) {
+    m_columnHiding = on;
+    optionsChanged();
+  }
   bool bandMovingAllowed() const { return m_bandMoving; }
-  void setBandMovingAllowed(bool on) { m_bandMoving = on; optionsChanged(); }
+  void setBandMovingAllowed(bool on) {
+    m_bandMoving = on;
+    optionsChanged();
+  }
   bool bandHidingAllowed() const { return m_bandHiding; }
-  void setBandHidingAllowed(bool on) { m_bandHiding = on; optionsChanged(); }
+  void setBandHidingAllowed(bool on) {
+    m_bandHiding = on;
+    optionsChanged();
+  }
   bool alwaysExpandGroups() const { return m_alwaysExpand; }
   void setAlwaysExpandGroups(bool on);
   bool enterMovesToNextCell() const { return m_enterNext; }
@@ -490,19 +564,37 @@ public:
   bool tabMovesToNextCell() const { return m_tabNext; }
   void setTabMovesToNextCell(bool on) { m_tabNext = on; }
   bool gridLines() const { return m_gridLines; }
-  void setGridLines(bool on) { m_gridLines = on; optionsChanged(); }
+  void setGridLines(bool on) {
+    m_gridLines = on;
+    optionsChanged();
+  }
   int rowHeight() const { return m_rowHeight; } // 0: by the font
-  void setRowHeight(int h) { m_rowHeight = h; optionsChanged(); }
+  void setRowHeight(int h) {
+    m_rowHeight = h;
+    optionsChanged();
+  }
   QString emptyText() const { return m_emptyText; }
-  void setEmptyText(const QString &text) { m_emptyText = text; optionsChanged(); }
+  void setEmptyText(const QString &text) {
+    m_emptyText = text;
+    optionsChanged();
+  }
 
   // Styles of group rows, the header and the footer (only their names are stored).
   GridStyle *groupStyle() const { return m_styles[0]; }
   GridStyle *headerStyle() const { return m_styles[1]; }
   GridStyle *footerStyle() const { return m_styles[2]; }
-  void setGroupStyle(GridStyle *s) { m_styles[0] = s; optionsChanged(); }
-  void setHeaderStyle(GridStyle *s) { m_styles[1] = s; optionsChanged(); }
-  void setFooterStyle(GridStyle *s) { m_styles[2] = s; optionsChanged(); }
+  void setGroupStyle(GridStyle *s) {
+    m_styles[0] = s;
+    optionsChanged();
+  }
+  void setHeaderStyle(GridStyle *s) {
+    m_styles[1] = s;
+    optionsChanged();
+  }
+  void setFooterStyle(GridStyle *s) {
+    m_styles[2] = s;
+    optionsChanged();
+  }
 
   // --- events (one handler each; assigning replaces the previous one) ---------------------------
   std::function<void(GridKey &)> onKeyDown;
@@ -517,14 +609,14 @@ public:
   quint64 dataStamp() const { return m_dataStamp; }
 
 Q_SIGNALS:
-  void layoutChanged();        // columns or bands were added, removed, moved, shown or hidden
+  void layoutChanged(); // columns or bands were added, removed, moved, shown or hidden
   void columnChanged(ui::GridColumn *column); // a width, caption or other look of one column
-  void optionsChanged();       // an option above
-  void rowsReset();            // the rows were rebuilt (filter, sort, grouping, dataset)
-  void summariesChanged();     // footer or group values may have changed
+  void optionsChanged();                      // an option above
+  void rowsReset();        // the rows were rebuilt (filter, sort, grouping, dataset)
+  void summariesChanged(); // footer or group values may have changed
   void focusedRowChanged(int row);
-  void filterChanged();        // the filter, the filter row or the find panel changed
-  void datasetChanged();       // the data source points at another dataset (or none)
+  void filterChanged();  // the filter, the filter row or the find panel changed
+  void datasetChanged(); // the data source points at another dataset (or none)
 
 private:
   friend class GridColumn;

@@ -3,8 +3,8 @@
 #include "db/dataset.h"
 #include "ui/datagrid.h"
 #include "ui/editproperties.h"
-#include "ui/guard.h"
 #include "ui/gridviewmodel.h"
+#include "ui/guard.h"
 #include "ui/wordfilter.h"
 
 #include <QApplication>
@@ -21,7 +21,8 @@
 namespace ui {
 
 LookupEditBase::LookupEditBase(const QString &name, LookupPropertiesBase *shared, QWidget *parent)
-    : QWidget(parent), m_shared(shared), m_edit(new QLineEdit(this)), m_button(new QToolButton(this)) {
+    : QWidget(parent), m_shared(shared), m_edit(new QLineEdit(this)),
+      m_button(new QToolButton(this)) {
   setObjectName(name);
   m_edit->setObjectName(name + QStringLiteral("Text"));
   auto *layout = new QHBoxLayout(this);
@@ -52,11 +53,17 @@ void LookupEditBase::setOwnProperties(LookupPropertiesBase *own) {
   own->setParent(this);
 }
 
-LookupPropertiesBase *LookupEditBase::activeProperties() const { return m_shared ? m_shared : m_own; }
+LookupPropertiesBase *LookupEditBase::activeProperties() const {
+  return m_shared ? m_shared : m_own;
+}
 
-DataGrid *LookupEditBase::popupGrid() const { return m_grid; }
+DataGrid *LookupEditBase::popupGrid() const {
+  return m_grid;
+}
 
-bool LookupEditBase::isDroppedDown() const { return m_popup && m_popup->isVisible(); }
+bool LookupEditBase::isDroppedDown() const {
+  return m_popup && m_popup->isVisible();
+}
 
 void LookupEditBase::narrowTo(const QString &listField, std::function<QVariant()> parentValue) {
   m_narrowField = listField;
@@ -116,9 +123,10 @@ void LookupEditBase::placePopup() {
   int w = props->popupWidth() > 0 ? props->popupWidth() : std::max(width(), 200);
   int h = props->popupHeight() > 0
               ? props->popupHeight()
-              : rows * rowHeight + (m_grid->table()->horizontalHeader()->isVisible()
-                                        ? m_grid->table()->horizontalHeader()->sizeHint().height()
-                                        : 0) +
+              : rows * rowHeight +
+                    (m_grid->table()->horizontalHeader()->isVisible()
+                         ? m_grid->table()->horizontalHeader()->sizeHint().height()
+                         : 0) +
                     (props->popupSizeable() ? 16 : 0) + 6;
   QPoint at = mapToGlobal(QPoint(0, height()));
   if (const QScreen *screen = this->screen()) {
@@ -205,7 +213,8 @@ void LookupEditBase::typed() {
   if (props->wordFilterWhileTyping())
     lookupApplyTypedText(*this);
   props->onTextChanged(*this);
-  if (isDroppedDown() && m_grid->view() && m_grid->view()->rowCount() > 0 && m_grid->view()->focusedRow() < 0)
+  if (isDroppedDown() && m_grid->view() && m_grid->view()->rowCount() > 0 &&
+      m_grid->view()->focusedRow() < 0)
     m_grid->view()->setFocusedRow(0);
 }
 
@@ -233,8 +242,8 @@ void LookupEditBase::moveInList(int key) {
   }
   row = std::clamp(row, 0, view->rowCount() - 1);
   // Group rows are stepped over.
-  while (row < view->rowCount() - 1 && view->rowKind(row) != GridView::RowKind::Data && key != Qt::Key_Up &&
-         key != Qt::Key_PageUp)
+  while (row < view->rowCount() - 1 && view->rowKind(row) != GridView::RowKind::Data &&
+         key != Qt::Key_Up && key != Qt::Key_PageUp)
     ++row;
   view->setFocusedRow(row);
   m_grid->table()->scrollTo(view->model()->index(row, 0));
@@ -290,7 +299,8 @@ bool LookupEditBase::eventFilter(QObject *watched, QEvent *event) {
         return false;
       }
     }
-    if (k->key() == Qt::Key_F4 || (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier))) {
+    if (k->key() == Qt::Key_F4 ||
+        (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier))) {
       guard([this] { dropDown(); });
       return true;
     }
@@ -307,7 +317,8 @@ bool LookupEditBase::eventFilter(QObject *watched, QEvent *event) {
   // While the list is open, a click anywhere else closes it.
   if (event->type() == QEvent::MouseButtonPress && isDroppedDown()) {
     auto *w = qobject_cast<QWidget *>(watched);
-    const bool inside = w && (w == this || isAncestorOf(w) || w == m_popup || m_popup->isAncestorOf(w));
+    const bool inside =
+        w && (w == this || isAncestorOf(w) || w == m_popup || m_popup->isAncestorOf(w));
     if (!inside)
       guard([this] { closeUp(false); });
   }
@@ -320,13 +331,15 @@ LookupEdit::LookupEdit(const QString &name, LookupProperties *shared, QWidget *p
     : LookupEditBase(name, shared, parent) {
   if (!shared)
     setOwnProperties(new LookupProperties(name + QStringLiteral("Properties"),
-                                          static_cast<db::Dataset *>(nullptr), QString(), {}, this));
+                                          static_cast<db::Dataset *>(nullptr), QString(), {},
+                                          this));
 }
 
 LookupEdit::LookupEdit(const QString &name, db::Dataset *list, const QString &keyField,
                        const QStringList &listFields, QWidget *parent)
     : LookupEditBase(name, nullptr, parent) {
-  setOwnProperties(new LookupProperties(name + QStringLiteral("Properties"), list, keyField, listFields, this));
+  setOwnProperties(
+      new LookupProperties(name + QStringLiteral("Properties"), list, keyField, listFields, this));
 }
 
 LookupProperties *LookupEdit::properties() const {

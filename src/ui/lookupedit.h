@@ -7,12 +7,13 @@
 // first row whose text equals it, else the first that begins with it (any case); no match keeps
 // the old value.
 //
-//   auto *eKONTAK = new ui::GridLookupEdit(QStringLiteral("eKONTAK"), ExCustnama, this); // shared kind
-//   eKONTAK->bind(dsTransaksi, QStringLiteral("IDKONTAK"));
-//   auto *ELOKASI = new ui::LookupEdit(QStringLiteral("ELOKASI"), ExLokasi, this);       // not bound
-//   connect(ELOKASI, &ui::LookupEdit::editValueChanged, this, [this] { ... ELOKASI->editValue() ... });
-//   auto *eIDKABUPATEN = new ui::LookupEdit(QStringLiteral("eIDKABUPATEN"), ExKabupaten, this);
-//   eIDKABUPATEN->narrowTo(QStringLiteral("IDPROVINSI"), eIDPROVINSI);   // only the province's regencies
+//   auto *eKONTAK = new ui::GridLookupEdit(QStringLiteral("eKONTAK"), ExCustnama, this); // shared
+//   kind eKONTAK->bind(dsTransaksi, QStringLiteral("IDKONTAK")); auto *ELOKASI = new
+//   ui::LookupEdit(QStringLiteral("ELOKASI"), ExLokasi, this);       // not bound connect(ELOKASI,
+//   &ui::LookupEdit::editValueChanged, this, [this] { ... ELOKASI->editValue() ... }); auto
+//   *eIDKABUPATEN = new ui::LookupEdit(QStringLiteral("eIDKABUPATEN"), ExKabupaten, this);
+//   eIDKABUPATEN->narrowTo(QStringLiteral("IDPROVINSI"), eIDPROVINSI);   // only the province's
+//   regencies
 //
 // An edit without shared properties gets its own (ownProperties()); the properties' events
 // onPopup, onCloseUp and onTextChanged run after the typing behaviour above.
@@ -110,7 +111,8 @@ public:
 class GridLookupEdit : public LookupEditBase {
   Q_OBJECT
 public:
-  GridLookupEdit(const QString &name, GridLookupProperties *shared = nullptr, QWidget *parent = nullptr);
+  GridLookupEdit(const QString &name, GridLookupProperties *shared = nullptr,
+                 QWidget *parent = nullptr);
   GridLookupEdit(const QString &name, GridView *view, const QString &keyField,
                  const QString &listField, QWidget *parent = nullptr);
   GridLookupProperties *properties() const;

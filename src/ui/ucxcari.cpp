@@ -95,7 +95,9 @@ void TFXCari::viewKeyDown(GridKey &key) {
   }
 }
 
-void TFXCari::viewDblClick() { accept(); }
+void TFXCari::viewDblClick() {
+  accept();
+}
 
 bool showSearchPopup(GridView *view, const QString &keyField, const QString &fields,
                      const QString &initialText, QVariant &value) {

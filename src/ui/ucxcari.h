@@ -2,7 +2,8 @@
 // typed into `Ecari`, and gives back the chosen row's value in the key field.
 //
 //   QVariant kode;
-//   if (ui::showSearchPopup(GSTOK, QStringLiteral("KODE"), QStringLiteral("KODE,NAMA,MERK"), typed, kode))
+//   if (ui::showSearchPopup(GSTOK, QStringLiteral("KODE"), QStringLiteral("KODE,NAMA,MERK"), typed,
+//   kode))
 //     BARANG->locate(QStringLiteral("KODE"), kode, db::Dataset::CaseInsensitive);
 //
 // The view keeps its columns, filter and focused row; while the window is open its key presses
@@ -49,7 +50,6 @@ bool showSearchPopup(GridView *view, const QString &keyField, const QString &fie
                      const QString &initialText, QVariant &value);
 // As showSearchPopup; a given source replaces the view's data source while the window is open.
 bool showSearchPopupWithSource(GridView *view, const QString &keyField, const QString &fields,
-                               const QString &initialText, QVariant &value,
-                               db::DataSource *source);
+                               const QString &initialText, QVariant &value, db::DataSource *source);
 
 } // namespace ui

@@ -74,11 +74,13 @@ TFcxsetgrid::TFcxsetgrid(const QString &name, QWidget *parent)
   CekAutoWitdh = check("CekAutoWitdh", QString());
   ETipeEditor = combo("ETipeEditor");
   ETipeFooter = combo("ETipeFooter");
-  ETipeFooter->addItems({QStringLiteral("Kosong"), QStringLiteral("Total Nilai"), QStringLiteral("Nilai Minimal"),
-                         QStringLiteral("Nilai Maksimal"), QStringLiteral("Jumlah Data"), QStringLiteral("Rata-Rata")});
+  ETipeFooter->addItems({QStringLiteral("Kosong"), QStringLiteral("Total Nilai"),
+                         QStringLiteral("Nilai Minimal"), QStringLiteral("Nilai Maksimal"),
+                         QStringLiteral("Jumlah Data"), QStringLiteral("Rata-Rata")});
   EFooterFormat = line("EFooterFormat");
   EHAlign = combo("EHAlign");
-  EHAlign->addItems({QStringLiteral("Rata Kiri"), QStringLiteral("Rata Kanan"), QStringLiteral("Rata Tengah")});
+  EHAlign->addItems(
+      {QStringLiteral("Rata Kiri"), QStringLiteral("Rata Kanan"), QStringLiteral("Rata Tengah")});
   ECaption = line("ECaption");
   Cekcepat = check("Cekcepat", QStringLiteral("Pencarian Cepat "));
   cekGroup = check("cekGroup", QStringLiteral("Group"));
@@ -159,7 +161,8 @@ void TFcxsetgrid::prepare(const EditRepository *repository, GridView *view) {
     }
     cekexpand->setChecked(view->alwaysExpandGroups());
   }
-  l1->setGridSize(QSize(std::max(160, l1->viewport()->width() / 2 - 4), l1->fontMetrics().height() + 8));
+  l1->setGridSize(
+      QSize(std::max(160, l1->viewport()->width() / 2 - 4), l1->fontMetrics().height() + 8));
   m_loading = false;
 }
 

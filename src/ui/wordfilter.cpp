@@ -40,7 +40,9 @@ void buildWordGroups(GridFilter &filter, const QString &text) {
 
 } // namespace
 
-GridView *currentSearchView() { return g_view; }
+GridView *currentSearchView() {
+  return g_view;
+}
 
 void filterViewByText(GridView *view, const QString &text) {
   if (!view)
@@ -86,9 +88,10 @@ bool cxgfilter(LookupProperties *Grid, const QString &dicari) {
     filter.endUpdate();
   } catch (const std::exception &e) {
     filter.endUpdate();
-    showMessage(errorClass(e) + QStringLiteral(":\r") +
-                QStringLiteral("cxgfilter(Grid:TcxLookupComboBoxProperties; dicari:string):boolean : ") +
-                u'\r' + QString::fromUtf8(e.what()));
+    showMessage(
+        errorClass(e) + QStringLiteral(":\r") +
+        QStringLiteral("cxgfilter(Grid:TcxLookupComboBoxProperties; dicari:string):boolean : ") +
+        u'\r' + QString::fromUtf8(e.what()));
   }
   return false;
 }
@@ -128,7 +131,9 @@ const QWidget *dropDownOf(const QWidget *w) {
 
 } // namespace
 
-bool isDropDownEdit(const QWidget *edit) { return dropDownOf(edit) != nullptr; }
+bool isDropDownEdit(const QWidget *edit) {
+  return dropDownOf(edit) != nullptr;
+}
 
 bool isDroppedDown(const QWidget *edit) {
   const QWidget *w = dropDownOf(edit);

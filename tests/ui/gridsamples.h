@@ -21,7 +21,8 @@ struct Item {
   const char *aktif;
 };
 
-inline std::unique_ptr<db::Dataset> items(const std::vector<Item> &rows, const QString &name = QStringLiteral("BARANG")) {
+inline std::unique_ptr<db::Dataset> items(const std::vector<Item> &rows,
+                                          const QString &name = QStringLiteral("BARANG")) {
   auto ds = std::make_unique<db::Dataset>(nullptr, name);
   ds->addField(QStringLiteral("id"), db::FieldType::Integer);
   ds->addField(QStringLiteral("kode"), db::FieldType::String, 20);

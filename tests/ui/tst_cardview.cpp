@@ -29,12 +29,15 @@ private Q_SLOTS:
     alamat.setValue(QStringLiteral("ALAMAT"), QStringLiteral("Jl. Merdeka 1"));
     alamat.post();
     ImageComboProperties ExTipeAlamat(QStringLiteral("ExTipeAlamat"),
-                                      {{1, QStringLiteral("Alamat Rumah")}, {2, QStringLiteral("Alamat Penagihan")}, {3, QStringLiteral("Kantor")}});
+                                      {{1, QStringLiteral("Alamat Rumah")},
+                                       {2, QStringLiteral("Alamat Penagihan")},
+                                       {3, QStringLiteral("Kantor")}});
     QWidget window;
     db::DataSource dsalamat(QStringLiteral("dsalamat"), &alamat);
     auto *v = new GridView(QStringLiteral("GALAMATView"), &dsalamat, &window);
     v->addColumn(QStringLiteral("ID"), QString(), Hidden);
-    v->addColumn(QStringLiteral("tipealamat"), QStringLiteral("Tipe"))->setProperties(&ExTipeAlamat);
+    v->addColumn(QStringLiteral("tipealamat"), QStringLiteral("Tipe"))
+        ->setProperties(&ExTipeAlamat);
     v->addColumn(QStringLiteral("ALAMAT"), QStringLiteral("Alamat"));
     auto *cards = new CardView(QStringLiteral("GALAMAT"), v, &window);
     window.resize(700, 300);
@@ -42,7 +45,8 @@ private Q_SLOTS:
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(cards->list()->model()->rowCount(), 1);
-    QCOMPARE(v->cellText(0, v->columnByFieldName(QStringLiteral("tipealamat"))), QStringLiteral("Alamat Rumah"));
+    QCOMPARE(v->cellText(0, v->columnByFieldName(QStringLiteral("tipealamat"))),
+             QStringLiteral("Alamat Rumah"));
 
     cards->appendButton()->click();
     QCOMPARE(alamat.state(), db::Dataset::State::Insert);

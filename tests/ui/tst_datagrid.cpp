@@ -24,7 +24,10 @@ class TestDataGrid : public QObject {
 
   QTableView *table() const { return grid->table(); }
   GridColumn *col(const char *field) const { return view->columnByFieldName(QLatin1String(field)); }
-  QString current() const { return grid->focusedColumn()->fieldName() + u'@' + QString::number(table()->currentIndex().row()); }
+  QString current() const {
+    return grid->focusedColumn()->fieldName() + u'@' +
+           QString::number(table()->currentIndex().row());
+  }
 
 private Q_SLOTS:
   void initTestCase() { samples::installSettings(); }
@@ -145,7 +148,8 @@ private Q_SLOTS:
     QVERIFY(merk && merk->isVisible());
     QTest::keyClicks(merk, QStringLiteral("ABC"));
     QCOMPARE(view->recordCount(), 1);
-    QCOMPARE(items->value(QStringLiteral("kode")).toString(), QStringLiteral("KC-02")); // the focus moved the dataset
+    QCOMPARE(items->value(QStringLiteral("kode")).toString(),
+             QStringLiteral("KC-02")); // the focus moved the dataset
     grid->findEdit()->clear();
     QCOMPARE(view->recordCount(), 1);
     merk->clear();
@@ -214,9 +218,11 @@ private Q_SLOTS:
     report::GridPrintOptions options;
     options.printTime = QDateTime(QDate(2024, 8, 17), QTime(10, 30));
     options.machineName = QStringLiteral("KASIR-1");
-    const report::PreparedReport printed = report::printGrid(*grid, options, QStringLiteral("FORMBarang"));
+    const report::PreparedReport printed =
+        report::printGrid(*grid, options, QStringLiteral("FORMBarang"));
     const QString page = printed.pageTexts(0).join(u' ');
-    for (const char *text : {"Barang", "Merk : IRC", "BN-01", "KC-01", "252.501", "Cari 'ban'", "Halaman : 1 dari 1"})
+    for (const char *text :
+         {"Barang", "Merk : IRC", "BN-01", "KC-01", "252.501", "Cari 'ban'", "Halaman : 1 dari 1"})
       QVERIFY2(page.contains(QLatin1String(text)), qPrintable(page));
   }
 
@@ -232,11 +238,13 @@ private Q_SLOTS:
     QVERIFY(header->sizeHint().height() > 2 * header->fontMetrics().height());
     const int harga = static_cast<int>(view->visibleColumns().indexOf(col("harga")));
     const int y = header->sizeHint().height() * 3 / 4;
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(harga) + 5, y));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(harga) + 5, y));
     QCOMPARE(col("harga")->sortOrder(), GridColumn::Ascending);
     QCOMPARE(view->cellText(0, col("kode")), QStringLiteral("KC-02"));
     // A click on the band caption above does not sort.
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(harga) + 5, 3));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(harga) + 5, 3));
     QCOMPARE(col("harga")->sortOrder(), GridColumn::Ascending);
   }
 };

@@ -37,7 +37,8 @@ private Q_SLOTS:
     ds->open();
     for (int i = 0; i < 2; ++i) {
       ds->append();
-      ds->setValue(QStringLiteral("KODE"), i == 0 ? QStringLiteral("C001") : QStringLiteral("C002"));
+      ds->setValue(QStringLiteral("KODE"),
+                   i == 0 ? QStringLiteral("C001") : QStringLiteral("C002"));
       ds->setValue(QStringLiteral("PLAFON"), i == 0 ? 1234567.5 : 0.0);
       ds->setValue(QStringLiteral("AKTIF"), QStringLiteral("1"));
       ds->setValue(QStringLiteral("TIPE"), 2);
@@ -81,7 +82,8 @@ private Q_SLOTS:
     ds->post();
     ds->first();
     QCOMPARE(ds->value(QStringLiteral("KODE")).toString(), QStringLiteral("BARU"));
-    QCOMPARE(ds->value(QStringLiteral("CATATAN")).toString(), QStringLiteral("baris satu\nbaris dua"));
+    QCOMPARE(ds->value(QStringLiteral("CATATAN")).toString(),
+             QStringLiteral("baris satu\nbaris dua"));
     // Typed, then the row is left: what was typed is written, not lost.
     EKODE->selectAll();
     QTest::keyClicks(EKODE, QStringLiteral("LAGI"));
@@ -103,7 +105,8 @@ private Q_SLOTS:
   }
 
   void numbersAreShownAndReadTheIndonesianWay() {
-    auto *ePLAFON = add(new DBNumberEdit(QStringLiteral("ePLAFON"), QStringLiteral("#,0.##")), "PLAFON");
+    auto *ePLAFON =
+        add(new DBNumberEdit(QStringLiteral("ePLAFON"), QStringLiteral("#,0.##")), "PLAFON");
     auto *eQTY = add(new DBNumberEdit(QStringLiteral("eQTY")), "QTY");
     QCOMPARE(ePLAFON->text(), QStringLiteral("1.234.567,5"));
     ePLAFON->setText(QStringLiteral("2.500,75"));
@@ -139,11 +142,19 @@ private Q_SLOTS:
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QVariant>("value");
-    QTest::newRow("date") << "dd/MM/yyyy" << "TGL" << "31012025" << QVariant(QDate(2025, 1, 31));
-    QTest::newRow("two-digit year") << "dd/MM/yy" << "TGL" << "170824" << QVariant(QDate(2024, 8, 17));
-    QTest::newRow("date and time") << "dd/MM/yyyy HH:mm" << "WAKTU" << "170820241430"
-                                   << QVariant(QDateTime(QDate(2024, 8, 17), QTime(14, 30)));
-    QTest::newRow("blank is null") << "dd/MM/yyyy" << "TGL" << "" << QVariant();
+    QTest::newRow("date") << "dd/MM/yyyy"
+                          << "TGL"
+                          << "31012025" << QVariant(QDate(2025, 1, 31));
+    QTest::newRow("two-digit year") << "dd/MM/yy"
+                                    << "TGL"
+                                    << "170824" << QVariant(QDate(2024, 8, 17));
+    QTest::newRow("date and time")
+        << "dd/MM/yyyy HH:mm"
+        << "WAKTU"
+        << "170820241430" << QVariant(QDateTime(QDate(2024, 8, 17), QTime(14, 30)));
+    QTest::newRow("blank is null") << "dd/MM/yyyy"
+                                   << "TGL"
+                                   << "" << QVariant();
   }
   void datesAreTypedThroughTheirMask() {
     QFETCH(QString, pattern);
@@ -172,9 +183,13 @@ private Q_SLOTS:
 
   void boxesAndListsWriteAsTheyAreChosen() {
     ImageComboProperties ExTipeAlamat(QStringLiteral("ExTipeAlamat"),
-                                      {{1, QStringLiteral("Alamat Rumah")}, {2, QStringLiteral("Alamat Penagihan")}, {3, QStringLiteral("Kantor")}});
-    auto *AKTIF = add(new DBCheckBox(QStringLiteral("sDBCheckBox1"), QStringLiteral("Aktif")), "AKTIF");
-    auto *TIPE = add(new DBImageComboBox(QStringLiteral("cxDBImageComboBox1"), &ExTipeAlamat), "TIPE");
+                                      {{1, QStringLiteral("Alamat Rumah")},
+                                       {2, QStringLiteral("Alamat Penagihan")},
+                                       {3, QStringLiteral("Kantor")}});
+    auto *AKTIF =
+        add(new DBCheckBox(QStringLiteral("sDBCheckBox1"), QStringLiteral("Aktif")), "AKTIF");
+    auto *TIPE =
+        add(new DBImageComboBox(QStringLiteral("cxDBImageComboBox1"), &ExTipeAlamat), "TIPE");
     QVERIFY(AKTIF->isChecked());
     QCOMPARE(TIPE->currentText(), QStringLiteral("Alamat Penagihan"));
     AKTIF->click();

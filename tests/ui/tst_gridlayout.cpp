@@ -32,18 +32,37 @@ class TestGridLayout : public QObject {
   static QString layoutOf(const GridView &v) {
     QStringList out;
     for (int b = 0; b < v.bandCount(); ++b)
-      out << QStringLiteral("band %1 %2 %3").arg(b).arg(v.band(b)->caption()).arg(v.band(b)->isVisible());
+      out << QStringLiteral("band %1 %2 %3")
+                 .arg(b)
+                 .arg(v.band(b)->caption())
+                 .arg(v.band(b)->isVisible());
     for (const GridColumn *c : v.columns())
       out << QStringLiteral("%1 vis%2 w%3 min%4 '%5' band%6 col%7 row%8 lines%9")
-                 .arg(c->fieldName()).arg(c->isVisible()).arg(c->width()).arg(c->minWidth()).arg(c->caption())
-                 .arg(c->bandIndex()).arg(c->colIndex()).arg(c->rowIndex()).arg(c->lineCount())
-             + QStringLiteral(" align%1 sort%2/%3 group%4 foot%5'%6' gfoot%7 grp%8 jenis'%9'")
-                   .arg(c->headerAlignment()).arg(c->sortIndex()).arg(c->sortOrderCode()).arg(c->groupIndex())
-                   .arg(c->footerKindCode()).arg(c->footerFormat()).arg(c->groupFooterKindCode()).arg(c->groupKindCode())
-                   .arg(c->repositoryItemName())
-             + QStringLiteral(" find%1 auto%2 op%3 best%4 dt%5")
-                   .arg(c->filteringWithFindPanel()).arg(c->autoWidthSizable()).arg(c->filterRowOperatorCode())
-                   .arg(c->bestFitMaxWidth()).arg(c->dateTimeGrouping());
+                     .arg(c->fieldName())
+                     .arg(c->isVisible())
+                     .arg(c->width())
+                     .arg(c->minWidth())
+                     .arg(c->caption())
+                     .arg(c->bandIndex())
+                     .arg(c->colIndex())
+                     .arg(c->rowIndex())
+                     .arg(c->lineCount()) +
+                 QStringLiteral(" align%1 sort%2/%3 group%4 foot%5'%6' gfoot%7 grp%8 jenis'%9'")
+                     .arg(c->headerAlignment())
+                     .arg(c->sortIndex())
+                     .arg(c->sortOrderCode())
+                     .arg(c->groupIndex())
+                     .arg(c->footerKindCode())
+                     .arg(c->footerFormat())
+                     .arg(c->groupFooterKindCode())
+                     .arg(c->groupKindCode())
+                     .arg(c->repositoryItemName()) +
+                 QStringLiteral(" find%1 auto%2 op%3 best%4 dt%5")
+                     .arg(c->filteringWithFindPanel())
+                     .arg(c->autoWidthSizable())
+                     .arg(c->filterRowOperatorCode())
+                     .arg(c->bestFitMaxWidth())
+                     .arg(c->dateTimeGrouping());
     return out.join(u'\n');
   }
 
@@ -114,7 +133,8 @@ private Q_SLOTS:
     QCOMPARE(again->groupStyle(), groupStyle);
     QVERIFY(again->groupByBox() && again->footerVisible());
     QCOMPARE(again->groupedColumns().first()->fieldName(), QStringLiteral("merk"));
-    QCOMPARE(again->footerText(again->columnByFieldName(QStringLiteral("harga"))), QStringLiteral("1.547.500,5"));
+    QCOMPARE(again->footerText(again->columnByFieldName(QStringLiteral("harga"))),
+             QStringLiteral("1.547.500,5"));
   }
 
   void onlyTheGroupStyleIsTakenBack() {
@@ -124,8 +144,11 @@ private Q_SLOTS:
     v->setHeaderStyle(repo.findStyle(QStringLiteral("StyleHeader")));
     saveGridLayout(v.get(), list);
     IniFile ini(gridLayoutFile(list));
-    QCOMPARE(ini.readString(QStringLiteral("GridStyle"), QStringLiteral("Header"), QString()), QStringLiteral("StyleHeader"));
-    QCOMPARE(ini.readString(QStringLiteral("GridStyle"), QStringLiteral("Footer"), QStringLiteral("-")), QString());
+    QCOMPARE(ini.readString(QStringLiteral("GridStyle"), QStringLiteral("Header"), QString()),
+             QStringLiteral("StyleHeader"));
+    QCOMPARE(
+        ini.readString(QStringLiteral("GridStyle"), QStringLiteral("Footer"), QStringLiteral("-")),
+        QString());
     auto again = bandedView();
     restoreGridLayout(&repo, again.get(), list);
     QCOMPARE(again->groupStyle(), groupStyle);
@@ -145,15 +168,17 @@ private Q_SLOTS:
       QCOMPARE(c->filterRowOperator(), FilterOperator::Contains);
     }
     QCOMPARE(v.columnByFieldName(QStringLiteral("nama"))->caption(), QStringLiteral("Nama Barang"));
-    QVERIFY(!v.columnByFieldName(QStringLiteral("aktif"))->isVisible()); // a field the dataset hides
+    QVERIFY(
+        !v.columnByFieldName(QStringLiteral("aktif"))->isVisible()); // a field the dataset hides
     QVERIFY(!v.groupByBox());
   }
 
   void aNewFieldGetsTheDefaultsAndAnUnknownSectionIsIgnored() {
     // A layout written before the dataset had `stok`, with a section for a field it no longer has.
     IniFile ini(gridLayoutFile(list));
-    const QStringList fields{QStringLiteral("id"), QStringLiteral("kode"), QStringLiteral("nama"),
-                             QStringLiteral("merk"), QStringLiteral("harga"), QStringLiteral("aktif")};
+    const QStringList fields{QStringLiteral("id"),    QStringLiteral("kode"),
+                             QStringLiteral("nama"),  QStringLiteral("merk"),
+                             QStringLiteral("harga"), QStringLiteral("aktif")};
     for (int i = 0; i < fields.size(); ++i) {
       ini.writeInteger(fields[i], QStringLiteral("index"), fields.size() - 1 - i); // reversed
       ini.writeInteger(fields[i], QStringLiteral("width"), 111);
@@ -176,9 +201,11 @@ private Q_SLOTS:
     QCOMPARE(stok->width(), 60);
     QVERIFY(stok->isVisible());
     QCOMPARE(v.columnByFieldName(QStringLiteral("kode"))->width(), 111);
-    QCOMPARE(v.columnByFieldName(QStringLiteral("harga"))->footerSummary().kind, SummaryKind::Count);
+    QCOMPARE(v.columnByFieldName(QStringLiteral("harga"))->footerSummary().kind,
+             SummaryKind::Count);
     QCOMPARE(v.columnByFieldName(QStringLiteral("harga"))->properties(), ExCalc);
-    QCOMPARE(v.columnByFieldName(QStringLiteral("kode"))->properties(), nullptr); // unknown kind: default editor
+    QCOMPARE(v.columnByFieldName(QStringLiteral("kode"))->properties(),
+             nullptr); // unknown kind: default editor
     QVERIFY(!v.columnByFieldName(QStringLiteral("HILANG")));
   }
 
@@ -190,7 +217,8 @@ private Q_SLOTS:
     db::DataSource empty(QStringLiteral("dsKosong"));
     GridView noDataset(QStringLiteral("GD2"), &empty);
     restoreGridLayout(&repo, &noDataset, list);
-    QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("Datasource Not set"), QStringLiteral("Dataset Not set")}));
+    QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("Datasource Not set"),
+                                           QStringLiteral("Dataset Not set")}));
     QCOMPARE(noSource.columnCount(), 1);
   }
 
@@ -212,7 +240,8 @@ private Q_SLOTS:
 
     GridView again(QStringLiteral("GD"), ds.get());
     QVERIFY(loadGridProperties(&again, gridPropertiesFile(list), &repo));
-    QVERIFY(again.isBanded() && again.findPanelVisible() && again.filterRowVisible() && again.navigatorVisible());
+    QVERIFY(again.isBanded() && again.findPanelVisible() && again.filterRowVisible() &&
+            again.navigatorVisible());
     QCOMPARE(again.findPanelHint(), QStringLiteral("Pencarian cepat masuk sini..."));
     QCOMPARE(again.filterRowHint(), QStringLiteral("Filter data di sini..."));
     QCOMPARE(again.navigatorButtons(), v->navigatorButtons());
@@ -229,7 +258,8 @@ private Q_SLOTS:
     QVERIFY(damaged.open(QIODevice::WriteOnly));
     damaged.write("{ rusak");
     damaged.close();
-    QVERIFY_THROWS_EXCEPTION(SettingsFileError, loadGridProperties(&untouched, gridPropertiesFile(list)));
+    QVERIFY_THROWS_EXCEPTION(SettingsFileError,
+                             loadGridProperties(&untouched, gridPropertiesFile(list)));
   }
 };
 

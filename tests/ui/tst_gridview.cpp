@@ -19,8 +19,9 @@ class TestGridView : public QObject {
   QStringList column(GridColumn *c) const {
     QStringList out;
     for (int r = 0; r < view->rowCount(); ++r)
-      out << (view->rowKind(r) == GridView::RowKind::Group ? QStringLiteral("[") + view->groupText(r) + u']'
-                                                           : view->cellText(r, c));
+      out << (view->rowKind(r) == GridView::RowKind::Group
+                  ? QStringLiteral("[") + view->groupText(r) + u']'
+                  : view->cellText(r, c));
     return out;
   }
 
@@ -40,7 +41,8 @@ private Q_SLOTS:
   }
 
   void theModelIsAProperTableModel() {
-    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(view->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     view->setFindText(QStringLiteral("ban"));
     view->groupBy(merk, 0);
     view->expandAllGroups(true);
@@ -56,13 +58,20 @@ private Q_SLOTS:
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("text");
-    QTest::newRow("sum") << 1 << "#,.##" << "1.547.500,5";
-    QTest::newRow("sum, whole numbers") << 1 << "#,." << "1.547.501";
-    QTest::newRow("minimum") << 2 << "#,0.00" << "9.000,00";
-    QTest::newRow("maximum with words") << 3 << "\"Maks \"#,0" << "Maks 1.250.000";
-    QTest::newRow("count") << 4 << "" << "6";
-    QTest::newRow("average") << 5 << "#,0.##" << "257.916,75";
-    QTest::newRow("none") << 0 << "#,0" << "";
+    QTest::newRow("sum") << 1 << "#,.##"
+                         << "1.547.500,5";
+    QTest::newRow("sum, whole numbers") << 1 << "#,."
+                                        << "1.547.501";
+    QTest::newRow("minimum") << 2 << "#,0.00"
+                             << "9.000,00";
+    QTest::newRow("maximum with words") << 3 << "\"Maks \"#,0"
+                                        << "Maks 1.250.000";
+    QTest::newRow("count") << 4 << ""
+                           << "6";
+    QTest::newRow("average") << 5 << "#,0.##"
+                             << "257.916,75";
+    QTest::newRow("none") << 0 << "#,0"
+                          << "";
   }
   void footerSummariesFollowTheirKindsAndPatterns() {
     QFETCH(int, kind);
@@ -169,13 +178,15 @@ private Q_SLOTS:
     brands->addField(QStringLiteral("ID"), db::FieldType::Integer);
     brands->addField(QStringLiteral("NAMA"), db::FieldType::String, 30);
     brands->open();
-    for (const auto &[id, name] : std::vector<std::pair<int, const char *>>{{12, "Dua Belas"}, {35000, "Tiga Lima"}}) {
+    for (const auto &[id, name] :
+         std::vector<std::pair<int, const char *>>{{12, "Dua Belas"}, {35000, "Tiga Lima"}}) {
       brands->append();
       brands->setValue(QStringLiteral("ID"), id);
       brands->setValue(QStringLiteral("NAMA"), QString::fromUtf8(name));
       brands->post();
     }
-    LookupProperties lookup(QStringLiteral("ExMerk"), brands.get(), QStringLiteral("ID"), {QStringLiteral("NAMA")});
+    LookupProperties lookup(QStringLiteral("ExMerk"), brands.get(), QStringLiteral("ID"),
+                            {QStringLiteral("NAMA")});
     ImageComboProperties combo(QStringLiteral("ExTipe"), {{12, QStringLiteral("Dua belas buah")}});
     CheckProperties check(QStringLiteral("ExCek"));
     harga->setProperties(&lookup);

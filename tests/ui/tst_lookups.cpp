@@ -18,8 +18,8 @@ using namespace ui;
 // and typing a value, narrowing to a parent's value, and which edits count as drop-downs.
 class TestLookups : public QObject {
   Q_OBJECT
-  std::unique_ptr<db::Dataset> items;   // the list
-  std::unique_ptr<db::Dataset> lines;   // what the edits write to
+  std::unique_ptr<db::Dataset> items; // the list
+  std::unique_ptr<db::Dataset> lines; // what the edits write to
   std::unique_ptr<db::DataSource> dsLines;
   GridView *GBarang = nullptr;
   GridLookupProperties *ExBarangKode = nullptr;
@@ -29,8 +29,10 @@ class TestLookups : public QObject {
                                              const QList<QVariantList> &rows) {
     auto ds = std::make_unique<db::Dataset>(nullptr, name);
     for (const QString &f : fields)
-      ds->addField(f, f.startsWith(QLatin1String("ID"), Qt::CaseInsensitive) ? db::FieldType::Integer
-                                                                            : db::FieldType::String, 40);
+      ds->addField(f,
+                   f.startsWith(QLatin1String("ID"), Qt::CaseInsensitive) ? db::FieldType::Integer
+                                                                          : db::FieldType::String,
+                   40);
     ds->open();
     for (const QVariantList &r : rows) {
       ds->append();
@@ -61,10 +63,12 @@ private Q_SLOTS:
     GBarang->addColumn(QStringLiteral("kode"), QStringLiteral("Kode"));
     GBarang->addColumn(QStringLiteral("nama"), QStringLiteral("Nama"));
     GBarang->addColumn(QStringLiteral("merk"), QStringLiteral("Merk"));
-    ExBarangKode = new GridLookupProperties(QStringLiteral("ExBarangKode"), GBarang, QStringLiteral("id"),
-                                            QStringLiteral("kode"), window.get());
+    ExBarangKode =
+        new GridLookupProperties(QStringLiteral("ExBarangKode"), GBarang, QStringLiteral("id"),
+                                 QStringLiteral("kode"), window.get());
     ExBarangKode->setPopupSize(1000, 500);
-    lines = memory(QStringLiteral("DETAIL"), {QStringLiteral("IDBARANG"), QStringLiteral("KET")}, {{QVariant(), QStringLiteral("a")}});
+    lines = memory(QStringLiteral("DETAIL"), {QStringLiteral("IDBARANG"), QStringLiteral("KET")},
+                   {{QVariant(), QStringLiteral("a")}});
     dsLines = std::make_unique<db::DataSource>(QStringLiteral("dsdetail"), lines.get());
     window->resize(600, 300);
     window->show();
@@ -86,7 +90,8 @@ private Q_SLOTS:
     QCOMPARE(eKODE->tag(), 1);
     QCOMPARE(listCodes(), (QStringList{"KC-01", "KC-02"}));
     QCOMPARE(eKODE->popupGrid()->view(), GBarang);
-    QCOMPARE(eKODE->popupGrid()->window()->width(), std::min(1000, eKODE->screen()->availableGeometry().width()));
+    QCOMPARE(eKODE->popupGrid()->window()->width(),
+             std::min(1000, eKODE->screen()->availableGeometry().width()));
     QTest::keyClick(eKODE->lineEdit(), Qt::Key_Down);
     QTest::keyClick(eKODE->lineEdit(), Qt::Key_Return);
     QVERIFY(!eKODE->isDroppedDown());
@@ -129,8 +134,10 @@ private Q_SLOTS:
   }
 
   void aPlainLookupFiltersItsListFieldsAndWritesTheKey() {
-    auto units = memory(QStringLiteral("SATUAN"), {QStringLiteral("ID"), QStringLiteral("SATUAN"), QStringLiteral("KET")},
-                        {{1, QStringLiteral("PCS"), QStringLiteral("biji")}, {2, QStringLiteral("DUS"), QStringLiteral("kotak isi 12")},
+    auto units = memory(QStringLiteral("SATUAN"),
+                        {QStringLiteral("ID"), QStringLiteral("SATUAN"), QStringLiteral("KET")},
+                        {{1, QStringLiteral("PCS"), QStringLiteral("biji")},
+                         {2, QStringLiteral("DUS"), QStringLiteral("kotak isi 12")},
                          {3, QStringLiteral("LUSIN"), QStringLiteral("12 biji")}});
     LookupProperties ExSatuan(QStringLiteral("ExSatuan"), units.get(), QStringLiteral("ID"),
                               {QStringLiteral("SATUAN"), QStringLiteral("KET")});
@@ -159,13 +166,19 @@ private Q_SLOTS:
   }
 
   void aLookupNarrowsToItsParentsValueAndTheListCursorCarriesCascades() {
-    auto provinsi = memory(QStringLiteral("provinsi"), {QStringLiteral("id"), QStringLiteral("provinsi")},
-                           {{11, QStringLiteral("Aceh")}, {32, QStringLiteral("Jawa Barat")}});
-    auto kabupaten = memory(QStringLiteral("kabupaten"), {QStringLiteral("id"), QStringLiteral("idprovinsi"), QStringLiteral("kabupaten")},
-                            {{1101, 11, QStringLiteral("Kab. Aceh Selatan")}, {3201, 32, QStringLiteral("Kab. Bogor")},
-                             {3273, 32, QStringLiteral("Kota Bandung")}});
-    LookupProperties ExProvinsiEx(QStringLiteral("ExProvinsiEx"), provinsi.get(), QStringLiteral("id"), {QStringLiteral("provinsi")});
-    LookupProperties ExKabupaten(QStringLiteral("ExKabupaten"), kabupaten.get(), QStringLiteral("id"), {QStringLiteral("kabupaten")});
+    auto provinsi =
+        memory(QStringLiteral("provinsi"), {QStringLiteral("id"), QStringLiteral("provinsi")},
+               {{11, QStringLiteral("Aceh")}, {32, QStringLiteral("Jawa Barat")}});
+    auto kabupaten =
+        memory(QStringLiteral("kabupaten"),
+               {QStringLiteral("id"), QStringLiteral("idprovinsi"), QStringLiteral("kabupaten")},
+               {{1101, 11, QStringLiteral("Kab. Aceh Selatan")},
+                {3201, 32, QStringLiteral("Kab. Bogor")},
+                {3273, 32, QStringLiteral("Kota Bandung")}});
+    LookupProperties ExProvinsiEx(QStringLiteral("ExProvinsiEx"), provinsi.get(),
+                                  QStringLiteral("id"), {QStringLiteral("provinsi")});
+    LookupProperties ExKabupaten(QStringLiteral("ExKabupaten"), kabupaten.get(),
+                                 QStringLiteral("id"), {QStringLiteral("kabupaten")});
     LookupEdit eIDPROVINSI(QStringLiteral("eIDPROVINSI"), &ExProvinsiEx);
     LookupEdit eIDKABUPATEN(QStringLiteral("eIDKABUPATEN"), &ExKabupaten);
     eIDKABUPATEN.narrowTo(QStringLiteral("idprovinsi"), &eIDPROVINSI);

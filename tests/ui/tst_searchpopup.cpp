@@ -39,7 +39,8 @@ private Q_SLOTS:
   void aSingleMatchIsChosenWithoutTheWindow() {
     ScriptedModal modal([](QDialog &) { return int(QDialog::Rejected); });
     QVariant kode;
-    QVERIFY(showSearchPopup(GSTOK.get(), QStringLiteral("KODE"), QStringLiteral("KODE,NAMA,MERK"), QStringLiteral("kabel"), kode));
+    QVERIFY(showSearchPopup(GSTOK.get(), QStringLiteral("KODE"), QStringLiteral("KODE,NAMA,MERK"),
+                            QStringLiteral("kabel"), kode));
     QCOMPARE(kode.toString(), QStringLiteral("KB-01"));
     QVERIFY(modal.dialogs().isEmpty());
   }
@@ -93,7 +94,8 @@ private Q_SLOTS:
       return d.result();
     });
     QVariant kode;
-    QVERIFY(showSearchPopup(GSTOK.get(), QStringLiteral("KODE"), QStringLiteral("KODE"), QString(), kode));
+    QVERIFY(showSearchPopup(GSTOK.get(), QStringLiteral("KODE"), QStringLiteral("KODE"), QString(),
+                            kode));
     QCOMPARE(typed, 6);
     QCOMPARE(entered, 2);
     QVERIFY(downToGrid);
@@ -112,7 +114,8 @@ private Q_SLOTS:
       exposed = QTest::qWaitForWindowExposed(&w);
       QTableView *t = w.cxg1->table();
       const QRect cell = t->visualRect(t->model()->index(2, 1));
-      QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center()); // the first click of a double click
+      QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                        cell.center()); // the first click of a double click
       QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, cell.center());
       return d.result();
     });
@@ -123,7 +126,9 @@ private Q_SLOTS:
   }
 
   void theViewGetsItsSourceAndHandlersBack() {
-    auto others = samples::items({{9, "OT-1", "Lain", "X", 1, 1, "1"}, {10, "OT-2", "Lain juga", "X", 1, 1, "1"}}, QStringLiteral("LAIN"));
+    auto others = samples::items(
+        {{9, "OT-1", "Lain", "X", 1, 1, "1"}, {10, "OT-2", "Lain juga", "X", 1, 1, "1"}},
+        QStringLiteral("LAIN"));
     db::DataSource dsLain(QStringLiteral("dsLain"), others.get());
     int rowsShown = 0;
     ScriptedModal modal([&](QDialog &d) {
@@ -132,7 +137,8 @@ private Q_SLOTS:
       return int(QDialog::Accepted);
     });
     QVariant kode;
-    QVERIFY(showSearchPopupWithSource(GSTOK.get(), QStringLiteral("KODE"), QString(), QStringLiteral("lain"), kode, &dsLain));
+    QVERIFY(showSearchPopupWithSource(GSTOK.get(), QStringLiteral("KODE"), QString(),
+                                      QStringLiteral("lain"), kode, &dsLain));
     QCOMPARE(rowsShown, 2);
     QCOMPARE(kode.toString(), QStringLiteral("OT-2"));
     QCOMPARE(GSTOK->dataSource(), dsBarang.get());

@@ -37,10 +37,12 @@ private Q_SLOTS:
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("codes");
     const QStringList all{"BN-01", "BN-02", "KC-01", "KB-01", "LP-01", "KC-02"};
-    QTest::newRow("one word, any column, any case") << "ban" << QStringList{"BN-01", "BN-02", "KC-01", "KC-02"};
+    QTest::newRow("one word, any column, any case")
+        << "ban" << QStringList{"BN-01", "BN-02", "KC-01", "KC-02"};
     QTest::newRow("two words in one column") << "BAN motor" << QStringList{"BN-01", "BN-02"};
     QTest::newRow("two words in different columns") << "kecap bango" << QStringList{"KC-01"};
-    QTest::newRow("several spaces are one separator") << "  ban    kec " << QStringList{"KC-01", "KC-02"};
+    QTest::newRow("several spaces are one separator")
+        << "  ban    kec " << QStringList{"KC-01", "KC-02"};
     QTest::newRow("a word in the code") << "kb-0" << QStringList{"KB-01"};
     QTest::newRow("a tagged column is never searched") << "35000" << QStringList{};
     QTest::newRow("a hidden column is never searched") << "40" << QStringList{};
@@ -69,8 +71,9 @@ private Q_SLOTS:
     QCOMPARE(second->itemAt(2)->fieldName, QStringLiteral("merk"));
     QCOMPARE(second->itemAt(2)->op, FilterOperator::Like);
     QCOMPARE(second->itemAt(2)->value.toString(), QStringLiteral("%motor%"));
-    QCOMPARE(root.text(), QStringLiteral("(kode LIKE '%ban%' OR nama LIKE '%ban%' OR merk LIKE '%ban%') AND "
-                                         "(kode LIKE '%motor%' OR nama LIKE '%motor%' OR merk LIKE '%motor%')"));
+    QCOMPARE(root.text(),
+             QStringLiteral("(kode LIKE '%ban%' OR nama LIKE '%ban%' OR merk LIKE '%ban%') AND "
+                            "(kode LIKE '%motor%' OR nama LIKE '%motor%' OR merk LIKE '%motor%')"));
   }
 
   void columnsFollowTheirDisplayOrderAndVisibility() {
