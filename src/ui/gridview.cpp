@@ -336,11 +336,9 @@ void GridView::bindDataset() {
     d->connections << connect(ds, &db::Dataset::wasReset, this, [this] { dataChanged(true); });
     d->connections << connect(ds, &db::Dataset::rowInserted, this,
                               [this](int row) { onRowInserted(row); });
-    d->connections << connect(ds, &db::Dataset::rowAboutToBeRemoved, this,
+    // Taken out once the dataset has removed the row, so the view never reads a row in between.
+    d->connections << connect(ds, &db::Dataset::rowRemoved, this,
                               [this](int row) { onRowRemoved(row); });
-    d->connections << connect(ds, &db::Dataset::rowRemoved, this, [this](int) {
-      // The rows were taken out at rowAboutToBeRemoved; the dataset now agrees.
-    });
     d->connections << connect(ds, &db::Dataset::rowChanged, this,
                               [this](int row) { onRowChanged(row); });
     d->connections << connect(ds, &db::Dataset::destroyed, this, [this] {
@@ -876,31 +874,31 @@ void GridView::onRowRemoved(int record) {
   d->footer.clear();
   d->groupFooter.clear();
   if (isGrouped()) {
-    // The dataset still holds the row: rebuild once it is gone.
-    QMetaObject::invokeMethod(
-        this, [this] { rebuild(); }, Qt::QueuedConnection);
+    rebuild();
     return;
   }
-  const int row = rowOfRecord(record);
-  d->displayOfValid = false;
+  int row = -1;
   if (d->identity) {
-    d->model->beginRemoveRows(QModelIndex(), record, record);
-    --d->identityCount;
-    d->model->m_rows = d->identityCount;
-    d->model->endRemoveRows();
+    row = record < d->identityCount ? record : -1;
   } else {
-    if (row >= 0) {
-      d->model->beginRemoveRows(QModelIndex(), row, row);
+    const auto at = std::find(d->records.begin(), d->records.end(), record);
+    row = at == d->records.end() ? -1 : int(at - d->records.begin());
+  }
+  if (row >= 0)
+    d->model->beginRemoveRows(QModelIndex(), row, row);
+  if (d->identity) {
+    d->identityCount = std::max(0, d->identityCount - 1);
+  } else {
+    if (row >= 0)
       d->records.erase(d->records.begin() + row);
-    }
     for (int &r : d->records)
       if (r > record)
         --r;
-    if (row >= 0) {
-      d->model->m_rows = int(d->records.size());
-      d->model->endRemoveRows();
-    }
   }
+  d->displayOfValid = false;
+  d->model->m_rows = rowCount();
+  if (row >= 0)
+    d->model->endRemoveRows();
   if (row >= 0 && m_focusedRow > row)
     --m_focusedRow;
   if (m_focusedRow >= rowCount())
