@@ -342,21 +342,25 @@ void DBNumberEdit::focusOutEvent(QFocusEvent *event) {
 // ================================================================================================
 // Dates
 
+void layOutDropDown(QWidget *owner, QLineEdit *edit, QToolButton *button) {
+  edit->setObjectName(owner->objectName() + QStringLiteral("Text"));
+  auto *layout = new QHBoxLayout(owner);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(edit);
+  layout->addWidget(button);
+  button->setArrowType(Qt::DownArrow);
+  button->setFocusPolicy(Qt::NoFocus);
+  owner->setFocusProxy(edit);
+  owner->setFocusPolicy(Qt::StrongFocus);
+}
+
 DBDateEdit::DBDateEdit(const QString &name, const QString &displayFormat, QWidget *parent)
     : QWidget(parent),
       m_props(new DateProperties(name + QStringLiteral("Properties"), displayFormat, this)),
       m_ownProps(true), m_edit(new QLineEdit(this)), m_button(new QToolButton(this)) {
   setObjectName(name);
-  m_edit->setObjectName(name + QStringLiteral("Text"));
-  auto *layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(m_edit);
-  layout->addWidget(m_button);
-  m_button->setArrowType(Qt::DownArrow);
-  m_button->setFocusPolicy(Qt::NoFocus);
-  setFocusProxy(m_edit);
-  setFocusPolicy(Qt::StrongFocus);
+  layOutDropDown(this, m_edit, m_button);
   m_edit->setInputMask(m_props->inputMask());
   m_edit->installEventFilter(this);
   connect(m_button, &QToolButton::clicked, this,

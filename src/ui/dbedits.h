@@ -155,6 +155,10 @@ private:
   QString m_format;
 };
 
+// A text field with a button beside it that drops a list or a calendar down; the owner takes the
+// focus for the field.
+void layOutDropDown(QWidget *owner, QLineEdit *edit, QToolButton *button);
+
 // A date, or a date and time, typed through a mask ("dd/MM/yyyy HH:mm" -> "99/99/9999 99:99")
 // with a calendar to drop down (F4, Alt+Down or the button).
 class DBDateEdit : public QWidget, public DataEdit {

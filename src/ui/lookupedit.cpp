@@ -24,16 +24,7 @@ LookupEditBase::LookupEditBase(const QString &name, LookupPropertiesBase *shared
     : QWidget(parent), m_shared(shared), m_edit(new QLineEdit(this)),
       m_button(new QToolButton(this)) {
   setObjectName(name);
-  m_edit->setObjectName(name + QStringLiteral("Text"));
-  auto *layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(m_edit);
-  layout->addWidget(m_button);
-  m_button->setArrowType(Qt::DownArrow);
-  m_button->setFocusPolicy(Qt::NoFocus);
-  setFocusProxy(m_edit);
-  setFocusPolicy(Qt::StrongFocus);
+  layOutDropDown(this, m_edit, m_button);
   m_edit->installEventFilter(this);
   connect(m_button, &QToolButton::clicked, this, [this] {
     guard([this] { isDroppedDown() ? closeUp(false) : dropDown(); });
