@@ -288,17 +288,27 @@ CardView::CardView(const QString &name, GridView *view, QWidget *parent)
     connect(view, &GridView::rowsReset, this, &CardView::syncFromDataset);
     connect(view, &GridView::layoutChanged, m_list, [this] { m_list->doItemsLayout(); });
     auto bindDataset = [this] {
-      if (db::Dataset *ds = m_view->dataset()) {
+      if (m_dataset)
+        m_dataset->onUpdateRecord.remove(m_updateRecordId);
+      m_dataset = m_view->dataset();
+      if (db::Dataset *ds = m_dataset) {
         connect(ds, &db::Dataset::currentRowChanged, this, &CardView::syncFromDataset,
                 Qt::UniqueConnection);
         connect(ds, &db::Dataset::stateChanged, this, &CardView::updateButtons,
                 Qt::UniqueConnection);
+        // A post writes an open card first.
+        m_updateRecordId = ds->onUpdateRecord.add([this](db::Dataset &) { commitCard(); });
       }
     };
     bindDataset();
     connect(view, &GridView::datasetChanged, this, bindDataset);
   }
   syncFromDataset();
+}
+
+CardView::~CardView() {
+  if (m_dataset)
+    m_dataset->onUpdateRecord.remove(m_updateRecordId);
 }
 
 void CardView::setCardWidth(int width) {

@@ -28,6 +28,7 @@ class CardView : public QWidget {
   Q_OBJECT
 public:
   CardView(const QString &name, GridView *view, QWidget *parent = nullptr);
+  ~CardView() override;
   GridView *view() const { return m_view; }
   QListView *list() const { return m_list; }
   int cardWidth() const { return m_cardWidth; }
@@ -55,6 +56,8 @@ private:
   QToolButton *m_append, *m_delete, *m_post, *m_cancel;
   int m_cardWidth = 260;
   bool m_syncing = false;
+  QPointer<db::Dataset> m_dataset;
+  int m_updateRecordId = 0;
   int m_modelChanging = 0;
 };
 

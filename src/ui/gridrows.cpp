@@ -186,7 +186,8 @@ struct GridView::Filterer {
   QString text(const Src &s, int record) const { return textOf(v, d, s, record); }
 
   // Lower-cased texts of every dataset row for one source, kept until the rows change.
-  std::shared_ptr<Data::TextColumn> texts(const Src &s) const {
+  std::shared_ptr<Data::TextColumn> texts(const Src &s) const { return textsOf(v, d, s); }
+  static std::shared_ptr<Data::TextColumn> textsOf(const GridView &v, Data &d, const Src &s) {
     auto &slot = d.texts[s.key];
     if (slot && slot->stamp == d.structureStamp)
       return slot;
@@ -203,12 +204,11 @@ struct GridView::Filterer {
       else if (s.fastText)
         appendLowered(t->blob, d.dataset->valueAt(r, s.field).toString());
       else
-        appendLowered(t->blob, text(s, r));
+        appendLowered(t->blob, textOf(v, d, s, r));
       t->offsets.push_back(quint32(t->blob.size()));
     }
     t->stamp = d.structureStamp;
     slot = t;
-    // Rows changed before are part of these texts now.
     return t;
   }
 
@@ -217,9 +217,12 @@ struct GridView::Filterer {
     const GridView *v;
     Data *d;
     Src src;
-    std::shared_ptr<Data::TextColumn> t;
+    mutable std::shared_ptr<Data::TextColumn> t;
     mutable std::string scratch;
     std::string_view operator()(int record) const {
+      // Rows came or went since the texts were kept: keep them again.
+      if (t->stamp != d->structureStamp)
+        t = textsOf(*v, *d, src);
       if (!d->dirtyRows.isEmpty() && d->dirtyRows.contains(record)) {
         scratch = lowered(textOf(*v, *d, src, record));
         return scratch;

@@ -821,9 +821,10 @@ void GridView::dataChanged(bool structure) {
   d->footer.clear();
   d->groupFooter.clear();
   if (structure) {
+    // The rows were read again (their fields may be others): the filters are made anew.
     ++d->structureStamp;
     d->dirtyRows.clear();
-    rebuild();
+    applyFilters(true);
   } else {
     Q_EMIT summariesChanged();
   }

@@ -105,6 +105,24 @@ private Q_SLOTS:
     QCOMPARE(shownCodes(), QStringList{"LP-01"});
   }
 
+  void theFilterFollowsRowsThatComeGoAndAreReadAgain() {
+    filterViewByText(view.get(), QStringLiteral("kecap"));
+    items->append();
+    items->setValue(QStringLiteral("kode"), QStringLiteral("KC-03"));
+    items->setValue(QStringLiteral("nama"), QStringLiteral("Kecap Ikan"));
+    items->post();
+    QCOMPARE(shownCodes(), (QStringList{"KC-01", "KC-02", "KC-03"}));
+    items->first();
+    items->remove(); // BN-01: every row after it moves up
+    filterViewByText(view.get(), QStringLiteral("ban"));
+    QCOMPARE(shownCodes(), (QStringList{"BN-02", "KC-01", "KC-02"}));
+    // Rows read anew (here: copied in) are filtered as they now are.
+    auto others = samples::items({{7, "OL-01", "Oli Mesin", "Federal", 1, 1, "1"},
+                                  {8, "BN-09", "Ban Dalam Sepeda", "IRC", 1, 1, "1"}});
+    items->copyFrom(*others);
+    QCOMPARE(shownCodes(), QStringList{QStringLiteral("BN-09")});
+  }
+
   void aValueFilterHidesRowsOnceTheyAreWritten() {
     QVERIFY(filterViewByValue(view.get(), QStringLiteral("stok"), 0, FilterOperator::NotEqual));
     QCOMPARE(shownCodes(), (QStringList{"BN-01", "BN-02", "KC-01", "KB-01", "LP-01"}));
