@@ -859,6 +859,7 @@ void GridView::rebuildRows() {
   d->rows.clear();
   d->groups.clear();
   d->displayOfValid = false;
+  d->lookupsSinceRebuild = 0;
   if (!m_groupColumns.empty() && d->ordinalCount() > 0)
     Sorter{*this, *d}.buildLevel(0, 0, d->ordinalCount() - 1, -1, QString());
 }

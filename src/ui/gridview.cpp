@@ -674,6 +674,12 @@ int GridView::rowOfRecord(int record) const {
     return -1;
   if (d->identity && !isGrouped())
     return record < d->identityCount ? record : -1;
+  // A few look-ups after a new filter cost less than an index of every row; the index pays once
+  // the same rows are asked again.
+  if (!d->displayOfValid && !isGrouped() && d->lookupsSinceRebuild++ < 4) {
+    const auto at = std::find(d->records.begin(), d->records.end(), record);
+    return at == d->records.end() ? -1 : int(at - d->records.begin());
+  }
   if (!d->displayOfValid) {
     const int n = d->dataset ? d->dataset->rowCount() : 0;
     d->displayOf.assign(size_t(std::max(n, 0)), -1);

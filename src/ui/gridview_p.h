@@ -48,6 +48,7 @@ struct GridView::Data {
   // Dataset row -> display row, built when asked.
   mutable std::vector<int> displayOf;
   mutable bool displayOfValid = false;
+  mutable int lookupsSinceRebuild = 0;
 
   // Lower-cased cell texts for filtering, per column or field, over all dataset rows.
   struct TextColumn {
