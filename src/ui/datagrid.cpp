@@ -412,12 +412,12 @@ void GridFooterBar::paintEvent(QPaintEvent *) {
 // The navigator
 
 namespace {
-struct NavSpec {
+struct NavLook {
   QStyle::StandardPixmap icon;
   const char *text;
   const char *hint;
 };
-const NavSpec kNav[GridView::NavButtonCount] = {
+const NavLook kNav[GridView::NavButtonCount] = {
     {QStyle::SP_MediaSkipBackward, "", "Data pertama"},
     {QStyle::SP_MediaSeekBackward, "", "Halaman sebelumnya"},
     {QStyle::SP_ArrowLeft, "", "Data sebelumnya"},
