@@ -443,6 +443,7 @@ void Dataset::prior() { moveTo(d->current - 1); }
 void Dataset::checkBrowseMode() {
   if (!isEditing())
     return;
+  onUpdateRecord(*this);
   if (d->modified)
     post();
   else
@@ -585,6 +586,7 @@ void Dataset::cancel() {
 void Dataset::post() {
   if (!isEditing())
     return;
+  onUpdateRecord(*this);
   beforePost(*this);
   const bool inserting = d->state == State::Insert;
   const int phys = d->physical(d->current);

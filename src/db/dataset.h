@@ -212,6 +212,10 @@ public:
   Event<Dataset &> beforeDelete, afterDelete, beforeRefresh, afterRefresh;
   Event<Dataset &> beforeScroll, afterScroll;
   Event<Dataset &> onNewRecord;             // a new row: set its defaults here
+  // Controls bound to the dataset write the values still pending in them (text typed but not yet
+  // confirmed). Fired first by post() and before a row being edited is left, so nothing typed is
+  // lost or posted without it.
+  Event<Dataset &> onUpdateRecord;
   Event<Dataset &, Field &> onFieldChange;  // a value was set while editing
   // Writing a row failed with a DbError the connection raised (an error its hook has already
   // handled arrives as Abort and never gets here). Throw Abort to make it silent; otherwise the

@@ -1,0 +1,372 @@
+// How a grid paints its cells (check boxes, group rows, words found by a filter) and which editor
+// each editor kind gets in a cell.
+#include "db/dataset.h"
+#include "ui/datagrid_parts.h"
+#include "ui/editproperties.h"
+#include "ui/gridviewmodel.h"
+#include "ui/lookupedit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ui {
+
+namespace {
+
+constexpr int GroupIndent = 16;
+
+GridColumn *columnOf(const QModelIndex &index) {
+  return qobject_cast<GridColumn *>(index.data(ColumnRole).value<QObject *>());
+}
+
+QString defaultDatePattern(const db::Field *f) {
+  if (f && !f->displayFormat().isEmpty())
+    return f->displayFormat();
+  return f && f->type() == db::FieldType::DateTime ? QStringLiteral("dd/MM/yyyy HH:mm")
+                                                   : QStringLiteral("dd/MM/yyyy");
+}
+
+} // namespace
+
+GridDelegate::GridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                         const QModelIndex &index) const {
+  const auto kind = GridView::RowKind(index.data(RowKindRole).toInt());
+  GridView *view = m_grid->view();
+  if (kind == GridView::RowKind::Group) {
+    const GridStyle *style = view ? view->groupStyle() : nullptr;
+    const bool selected = option.state & QStyle::State_Selected;
+    QColor back = style && style->color.isValid() ? style->color : QColor(0xdd, 0xe4, 0xee);
+    if (selected)
+      back = option.palette.color(QPalette::Highlight);
+    painter->fillRect(option.rect, back);
+    if (index.column() != 0)
+      return;
+    const int level = index.data(GroupLevelRole).toInt();
+    const QRect box(option.rect.left() + level * GroupIndent + 4, option.rect.center().y() - 5, 10,
+                    10);
+    painter->setPen(option.palette.color(QPalette::Dark));
+    painter->drawRect(box);
+    painter->drawLine(box.left() + 2, box.center().y(), box.right() - 2, box.center().y());
+    if (!index.data(GroupExpandedRole).toBool())
+      painter->drawLine(box.center().x(), box.top() + 2, box.center().x(), box.bottom() - 2);
+    painter->save();
+    QFont f = option.font;
+    f.setBold(!style || style->bold || !style->color.isValid());
+    painter->setFont(f);
+    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
+                    : style && style->textColor.isValid() ? style->textColor
+                                                          : option.palette.color(QPalette::Text));
+    const QRect text = option.rect.adjusted(box.right() - option.rect.left() + 6, 0, -4, 0);
+    painter->drawText(
+        text, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(f).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+    painter->restore();
+    return;
+  }
+  if (kind == GridView::RowKind::GroupFooter) {
+    // A group's totals, in bold under its rows.
+    painter->save();
+    painter->fillRect(option.rect, QColor(0xf2, 0xf2, 0xf2));
+    painter->setPen(option.palette.color(QPalette::Text));
+    QFont f = option.font;
+    f.setBold(true);
+    painter->setFont(f);
+    const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+    painter->drawText(option.rect.adjusted(4, 0, -4, 0), int(align), index.data().toString());
+    painter->restore();
+    return;
+  }
+  const GridColumn *c = columnOf(index);
+  if (c && qobject_cast<const CheckProperties *>(c->properties())) {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.text.clear();
+    opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    const QWidget *w = option.widget;
+    QStyle *s = w ? w->style() : QApplication::style();
+    s->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+    QStyleOptionButton box;
+    box.rect = s->subElementRect(QStyle::SE_CheckBoxIndicator, &box, w);
+    box.rect.moveCenter(option.rect.center());
+    box.state = QStyle::State_Enabled |
+                (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On
+                                                                       : QStyle::State_Off);
+    s->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, w);
+    return;
+  }
+  const QStringList words = view ? view->highlightWords() : QStringList();
+  if (!words.isEmpty() && c && c->tag() == 0) {
+    paintHighlighted(painter, option, index, words);
+    return;
+  }
+  QStyledItemDelegate::paint(painter, option, index);
+}
+
+// The cell as usual, with the words a filter looked for marked behind the text.
+void GridDelegate::paintHighlighted(QPainter *painter, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index, const QStringList &words) const {
+  QStyleOptionViewItem opt = option;
+  initStyleOption(&opt, index);
+  const QString text = opt.text;
+  opt.text.clear();
+  const QWidget *w = option.widget;
+  QStyle *s = w ? w->style() : QApplication::style();
+  s->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+  const QRect area = s->subElementRect(QStyle::SE_ItemViewItemText, &opt, w).adjusted(3, 0, -3, 0);
+  const QFontMetrics fm(opt.font);
+  const QString shown = fm.elidedText(text, Qt::ElideRight, area.width());
+  const int width = fm.horizontalAdvance(shown);
+  int x = area.left();
+  if (opt.displayAlignment & Qt::AlignRight)
+    x = area.right() - width;
+  else if (opt.displayAlignment & Qt::AlignHCenter)
+    x = area.left() + (area.width() - width) / 2;
+  const QString lower = shown.toLower();
+  painter->save();
+  painter->setClipRect(option.rect);
+  painter->setFont(opt.font);
+  painter->setPen(opt.palette.color((opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                         : QPalette::Text));
+  painter->drawText(QRect(x, area.top(), width + 1, area.height()),
+                    Qt::AlignLeft | Qt::AlignVCenter, shown);
+  // Each word found: a marker behind it, its letters dark so they read on a selected row too.
+  painter->setPen(QColor(0x20, 0x20, 0x20));
+  for (const QString &word : words) {
+    for (qsizetype at = lower.indexOf(word); at >= 0 && !word.isEmpty();
+         at = lower.indexOf(word, at + word.size())) {
+      const int left = x + fm.horizontalAdvance(shown.left(at));
+      const int len = fm.horizontalAdvance(shown.mid(at, word.size()));
+      const QRect mark(left, area.top() + 2, len, area.height() - 4);
+      painter->fillRect(mark, QColor(255, 222, 100));
+      painter->drawText(QRect(left, area.top(), len + 1, area.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter, shown.mid(at, word.size()));
+    }
+  }
+  painter->restore();
+}
+
+QWidget *createColumnEditor(GridColumn *c, QWidget *parent, bool checkBoxes, QWidget **inner) {
+  *inner = nullptr;
+  if (!c)
+    return nullptr;
+  const db::Field *f = c->field();
+  EditProperties *p = c->properties();
+  const QString name = c->objectName() + QStringLiteral("Editor");
+  QWidget *editor = nullptr;
+  const EditProperties::Kind kind =
+      p                          ? p->kind()
+      : !f                       ? EditProperties::Kind::Text
+      : db::isNumeric(f->type()) ? EditProperties::Kind::Number
+      : (f->type() == db::FieldType::Date || f->type() == db::FieldType::DateTime)
+          ? EditProperties::Kind::Date
+          : EditProperties::Kind::Text;
+  switch (kind) {
+  case EditProperties::Kind::Check: {
+    if (!checkBoxes)
+      return nullptr; // a grid cell is clicked, not edited
+    auto *e = new DBCheckBox(name, QString(), parent);
+    e->setProperties(static_cast<CheckProperties *>(p));
+    editor = e;
+    break;
+  }
+  case EditProperties::Kind::Lookup: {
+    auto *e = new LookupEdit(name, static_cast<LookupProperties *>(p), parent);
+    *inner = e->lineEdit();
+    editor = e;
+    break;
+  }
+  case EditProperties::Kind::GridLookup: {
+    auto *e = new GridLookupEdit(name, static_cast<GridLookupProperties *>(p), parent);
+    *inner = e->lineEdit();
+    editor = e;
+    break;
+  }
+  case EditProperties::Kind::ImageCombo:
+    editor = new DBImageComboBox(name, static_cast<ImageComboProperties *>(p), parent);
+    break;
+  case EditProperties::Kind::ComboList:
+    editor = new DBComboBox(name, static_cast<ComboListProperties *>(p), parent);
+    *inner = static_cast<QComboBox *>(editor)->lineEdit();
+    break;
+  case EditProperties::Kind::Date: {
+    auto *dp = qobject_cast<DateProperties *>(p);
+    auto *e = new DBDateEdit(name, dp ? dp->displayFormat() : defaultDatePattern(f), parent);
+    *inner = e->lineEdit();
+    editor = e;
+    break;
+  }
+  case EditProperties::Kind::Number: {
+    auto *np = qobject_cast<NumberProperties *>(p);
+    editor = new DBNumberEdit(name,
+                              np && !np->displayFormat().isEmpty() ? np->displayFormat()
+                              : f                                  ? f->displayFormat()
+                                                                   : QString(),
+                              parent);
+    break;
+  }
+  default: {
+    auto *e = new DBEdit(name, parent);
+    e->setProperties(p);
+    if (f && f->type() == db::FieldType::String && f->def().size > 0)
+      e->setMaxLength(f->def().size);
+    editor = e;
+    break;
+  }
+  }
+  editor->setAutoFillBackground(true);
+  return editor;
+}
+
+QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                    const QModelIndex &index) const {
+  QWidget *inner = nullptr;
+  QWidget *editor = createColumnEditor(columnOf(index), parent, false, &inner);
+  if (inner)
+    inner->installEventFilter(const_cast<GridDelegate *>(this));
+  return editor;
+}
+
+void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
+  if (auto *de = dynamic_cast<DataEdit *>(editor)) {
+    if (de->hasPendingChange())
+      return; // what the operator typed stays
+    de->setEditValue(index.data(Qt::EditRole));
+    return;
+  }
+  QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                const QModelIndex &index) const {
+  auto *de = dynamic_cast<DataEdit *>(editor);
+  if (!de) {
+    QStyledItemDelegate::setModelData(editor, model, index);
+    return;
+  }
+  if (!de->commit())
+    return;
+  const QVariant now = de->editValue();
+  const QVariant before = index.data(Qt::EditRole);
+  // An editor opened and left without a change leaves the row as it was.
+  if (now.isValid() == before.isValid() && keyText(now) == keyText(before) &&
+      now.typeId() == before.typeId())
+    return;
+  if (!now.isValid() && !before.isValid())
+    return;
+  model->setData(index, now, Qt::EditRole);
+}
+
+void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                        const QModelIndex &) const {
+  editor->setGeometry(option.rect);
+}
+
+bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                               const QStyleOptionViewItem &option, const QModelIndex &index) {
+  const GridColumn *c = columnOf(index);
+  if (c && qobject_cast<const CheckProperties *>(c->properties()) &&
+      (index.flags() & Qt::ItemIsUserCheckable)) {
+    bool toggle = false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+      auto *m = static_cast<QMouseEvent *>(event);
+      toggle = m->button() == Qt::LeftButton && option.rect.contains(m->position().toPoint());
+    } else if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent *>(event)->key();
+      toggle = key == Qt::Key_Space || key == Qt::Key_Select;
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+      return true;
+    }
+    if (toggle) {
+      const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+      model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+      return true;
+    }
+    return false;
+  }
+  return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+QWidget *GridDelegate::editorOf(QObject *object) const {
+  for (QObject *o = object; o; o = o->parent())
+    if (dynamic_cast<DataEdit *>(o))
+      return static_cast<QWidget *>(o);
+  return nullptr;
+}
+
+// Keys in a cell editor: the window's key handler first, then Enter and Tab move on, Esc drops
+// the change; a lookup or date with its list open keeps its keys.
+bool GridDelegate::eventFilter(QObject *object, QEvent *event) {
+  if (event->type() != QEvent::KeyPress)
+    return QStyledItemDelegate::eventFilter(object, event);
+  QWidget *editor = editorOf(object);
+  if (!editor)
+    return QStyledItemDelegate::eventFilter(object, event);
+  auto *key = static_cast<QKeyEvent *>(event);
+  if (auto *lookup = qobject_cast<LookupEditBase *>(editor); lookup && lookup->isDroppedDown())
+    return false;
+  if (auto *date = qobject_cast<DBDateEdit *>(editor); date && date->isDroppedDown())
+    return false;
+  if (auto *combo = qobject_cast<DBComboBox *>(editor); combo && combo->isDroppedDown())
+    return false;
+  GridView *view = m_grid->view();
+  if (view && view->onKeyDown) {
+    GridKey k;
+    k.key = key->key();
+    k.modifiers = key->modifiers();
+    k.text = key->text();
+    k.editing = true;
+    view->onKeyDown(k);
+    if (k.handled)
+      return true;
+  }
+  auto finish = [this, editor] {
+    auto *de = dynamic_cast<DataEdit *>(editor);
+    if (de && !de->commit())
+      return false;
+    Q_EMIT commitData(editor);
+    Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+  };
+  switch (key->key()) {
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    if (finish()) {
+      if (view && view->enterMovesToNextCell())
+        m_grid->moveToNextCell(key->modifiers() & Qt::ShiftModifier);
+      m_grid->table()->setFocus();
+    }
+    return true;
+  case Qt::Key_Tab:
+  case Qt::Key_Backtab:
+    if (finish()) {
+      m_grid->table()->setFocus();
+      if (view && view->tabMovesToNextCell())
+        m_grid->moveToNextCell(key->key() == Qt::Key_Backtab);
+    }
+    return true;
+  case Qt::Key_Escape:
+    Q_EMIT closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    m_grid->table()->setFocus();
+    return true;
+  case Qt::Key_Up:
+  case Qt::Key_Down:
+    if (qobject_cast<DBEdit *>(editor) || qobject_cast<DBNumberEdit *>(editor) ||
+        qobject_cast<DBDateEdit *>(editor)) {
+      if (finish()) {
+        m_grid->table()->setFocus();
+        QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers());
+        QApplication::sendEvent(m_grid->table(), &again);
+      }
+      return true;
+    }
+    return false;
+  default:
+    return false;
+  }
+}
+
+} // namespace ui
