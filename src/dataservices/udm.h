@@ -28,6 +28,21 @@
 #include <QWidget>
 #include <functional>
 
+namespace ui {
+class CheckProperties;
+class ComboListProperties;
+class DateProperties;
+class EditRepository;
+class GridLookupProperties;
+class GridView;
+class ImageComboProperties;
+class LookupEditBase;
+class LookupProperties;
+class MemoProperties;
+class NumberProperties;
+class TextProperties;
+} // namespace ui
+
 class TDM : public QWidget {
   Q_OBJECT
 public:
@@ -160,11 +175,53 @@ public:
   // operator by name with how to restore it, and the step stops (db::Abort).
   void loadRegionData(const QString &folder = QString());
 
+  // Shared lookups and edit kinds (udm_lookups.cpp), kept in the module's edit repository where
+  // grid settings find them by name. Windows never define their own pick lists for items,
+  // contacts, accounts, locations, units or regions: they use these. While a lookup's list is
+  // open, the typed words filter it (every word in some visible column, any case); opening and
+  // closing the list clear that filter.
+  ui::EditRepository *Repository = nullptr;
+  // List views over the shared datasets, the drop-downs of the lookups below.
+  ui::GridView *GBarang = nullptr, *GPegawai = nullptr, *GCustomer = nullptr, *GSupplier = nullptr,
+               *GKontak = nullptr, *GRek = nullptr, *GRekKas = nullptr, *GRekKasOpr = nullptr,
+               *GRekPiutang = nullptr, *GRekHutang = nullptr, *GRekPersediaan = nullptr,
+               *GDESA = nullptr;
+  // Lookups with a list view: the key is stored, the named column shows.
+  ui::GridLookupProperties *ExCustnama = nullptr, *ExCustKode = nullptr, *ExCustomerLabel = nullptr,
+                           *ExSupNama = nullptr, *ExSupKode = nullptr, *ExSupplierLabel = nullptr,
+                           *ExPegNama = nullptr, *ExPegKode = nullptr, *ExPegawaiLabel = nullptr,
+                           *ExBarangNama = nullptr, *ExBarangKode = nullptr, *ExKontakKode = nullptr,
+                           *ExKontakLabel = nullptr, *ExRek = nullptr, *ExRekKas = nullptr,
+                           *ExRekkasOpr = nullptr, *ExRekPersediaanLabel = nullptr, *ExDesaAll = nullptr;
+  // Lookups with a plain list (no header).
+  ui::LookupProperties *ExLokasi = nullptr, *ExHarga = nullptr, *ExSatuan = nullptr,
+                       *ExGOLBARANG = nullptr, *ExRekHutang = nullptr, *ExRekPiutang = nullptr,
+                       *Exreklabel = nullptr, *Exrekpersediaancb = nullptr, *ExBarangLabel = nullptr,
+                       *ExProvinsi = nullptr, *ExKabupaten = nullptr, *ExKecamatan = nullptr,
+                       *ExDesa = nullptr, *ExProvinsiEx = nullptr, *ExKabupatenEx = nullptr,
+                       *ExKecamatanEx = nullptr, *ExDesaEx = nullptr, *ExDesaAll2 = nullptr;
+  // Other edit kinds.
+  ui::NumberProperties *ExCalc = nullptr, *ExCalcBulat = nullptr; // "#,.##" and "#,."
+  ui::CheckProperties *ExCek = nullptr;                             // "1" / "0", posts at once
+  ui::MemoProperties *ExMemo = nullptr;
+  ui::DateProperties *ExDate = nullptr, *ExDatetime = nullptr; // "dd/MM/yy", "dd/MM/yyyy HH:mm"
+  ui::TextProperties *ExRataKanan = nullptr;                    // right-aligned text
+  ui::ImageComboProperties *ExTipeAlamat = nullptr, *ExTipeKontakPerson = nullptr;
   // Item attribute lists of the item editor (free text with a list of known values), filled by
   // the setting step: the distinct non-empty values of barang's Jenis, kelompok, Golongan and
-  // Merk. ExKota stays empty.
-  QStringList ExJenis, ExKelompok, ExGolongan, ExMerk2, ExKota;
+  // Merk (the brands sorted and narrowed while typing). ExKota stays empty.
+  ui::ComboListProperties *ExJenis = nullptr, *ExKelompok = nullptr, *ExGolongan = nullptr,
+                          *ExMerk2 = nullptr, *ExKota = nullptr;
   void fillItemAttributeLists();
+  // The cash accounts an operator picks from (ExRekkasOpr): every cash account for the developer,
+  // the ones granted to him for anyone else. Part of the master-data step.
+  void chooseOperatorCashAccounts();
+  // The typing behaviour of lookups, for windows with lookup edits of their own.
+  static bool isDroppedDown(const QWidget *edit);
+  static void lookupResetTag1(ui::LookupEditBase &edit);
+  static void lookupResetTag0(ui::LookupEditBase &edit);
+  static void lookupApplyTypedText(ui::LookupEditBase &edit);
+  static void clearLookupFilter(QWidget *edit);
 
   // The datasets the master-data step prepares (prepareDataset), in its order.
   QList<db::Dataset *> masterDataPreparationOrder() const;
@@ -229,6 +286,7 @@ private:
   void createTransactionLists();
   void createAccountLists();
   void createRegionTables();
+  void createLookups();
   db::Dataset *sharedDataset(const QString &name, const QString &sql);
   void bindCommonRules(db::Dataset &ds);
   void itemBeforeEdit(db::Dataset &ds);

@@ -104,6 +104,7 @@ void TDM::createSharedDatasets() {
   createTransactionLists();
   createAccountLists();
   createRegionTables();
+  createLookups();
 }
 
 void TDM::createMasterDatasets() {

@@ -2,6 +2,7 @@
 #include "dataservices/udm.h"
 #include "scriptedprompts.h"
 #include "testdb.h"
+#include "ui/editproperties.h"
 #include "ui/statusline.h"
 
 #include <QDir>
@@ -61,16 +62,16 @@ private Q_SLOTS:
     admin(QStringLiteral("insert into brg (id, kode, nama, jenis, kelompok, golongan, merk) values"
                          " (901, 'X-1', 'Kosong', '', '   ', NULL, ''),"
                          " (902, 'X-2', 'Baru', 'VESPA', 'REM', 'AKSESORIS', 'Piaggio')"));
-    dm().ExKota = QStringList{"tidak diisi"};
+    dm().ExKota->setItems({"tidak diisi"});
     dm().fillItemAttributeLists();
     dm().fillItemAttributeLists(); // cleared before it is filled again
     const struct {
-      QStringList *list;
+      ui::ComboListProperties *list;
       const char *column;
-    } lists[] = {{&dm().ExJenis, "jenis"}, {&dm().ExKelompok, "kelompok"}, {&dm().ExGolongan, "golongan"},
-                 {&dm().ExMerk2, "merk"}};
+    } lists[] = {{dm().ExJenis, "jenis"}, {dm().ExKelompok, "kelompok"}, {dm().ExGolongan, "golongan"},
+                 {dm().ExMerk2, "merk"}};
     for (const auto &l : lists) {
-      QStringList got = *l.list;
+      QStringList got = l.list->items();
       for (const QString &entry : got)
         QVERIFY2(!entry.trimmed().isEmpty(), l.column);
       QStringList known = admin(QStringLiteral("select distinct %1 from brg where trim(%1) <> '' order by 1")
@@ -80,8 +81,11 @@ private Q_SLOTS:
       known.sort(Qt::CaseInsensitive);
       QCOMPARE(got, known);
     }
-    QVERIFY(dm().ExJenis.contains("VESPA"));
-    QCOMPARE(dm().ExKota, QStringList{"tidak diisi"}); // the towns list is not filled
+    QVERIFY(dm().ExJenis->items().contains("VESPA"));
+    QCOMPARE(dm().ExKota->items(), QStringList{"tidak diisi"}); // the towns list is not filled
+    QStringList brands = dm().ExMerk2->items(), sorted = brands;
+    sorted.sort(Qt::CaseInsensitive);
+    QCOMPARE(brands, sorted); // the brands are offered in order
     QCOMPARE(ui::StatusLine::instance().text(ui::StatusLine::MessagePanel), QStringLiteral("Menyiapkan data Merk Barang"));
   }
 
