@@ -1,9 +1,13 @@
 #include "dataservices/regionfiles.h"
 #include "dataservices/udm.h"
 #include "scriptedprompts.h"
+#include "ui/editproperties.h"
+#include "ui/gridview.h"
+#include "ui/lookupedit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,6 +79,31 @@ private Q_SLOTS:
     QCOMPARE(column(*dm.kabupaten, "kabupaten"), (QStringList{"Kabupaten Aceh Selatan", "Kabupaten Aceh Tenggara"}));
     QCOMPARE(column(*dm.kecamatan, "kecamatan"), QStringList{"Bakongan"}); // under the first regency
     QCOMPARE(column(*dm.desa, "desa"), QStringList{"Keude Bakongan"});
+  }
+
+  // The shared cascading lookups: picking a province narrows the regencies' list, and so on.
+  void choosingAProvinceInTheCascadingLookupsNarrowsTheLists() {
+    TDM dm;
+    dm.loadRegionData(m_files);
+    QWidget window;
+    auto *eProvinsi = new ui::LookupEdit(QStringLiteral("eProvinsi"), dm.ExProvinsiEx, &window);
+    auto *eKabupaten = new ui::LookupEdit(QStringLiteral("eKabupaten"), dm.ExKabupatenEx, &window);
+    auto listed = [](ui::LookupProperties *lookup) {
+      QStringList texts;
+      ui::GridView *view = lookup->listView();
+      for (int r = 0; r < view->rowCount(); ++r)
+        texts << view->cellText(r, view->columnByFieldName(lookup->listField()));
+      return texts;
+    };
+    window.show();
+    eProvinsi->pickRow(1);
+    QCOMPARE(eProvinsi->lineEdit()->text(), QStringLiteral("Jawa Barat"));
+    QCOMPARE(listed(dm.ExKabupatenEx), QStringList{"Kota Bandung"});
+    eKabupaten->pickRow(0);
+    QCOMPARE(listed(dm.ExKecamatanEx), (QStringList{"Coblong", "Sukasari"})); // in name order
+    eProvinsi->pickRow(0);
+    QCOMPARE(listed(dm.ExKabupatenEx), (QStringList{"Kabupaten Aceh Selatan", "Kabupaten Aceh Tenggara"}));
+    QCOMPARE(listed(dm.ExDesaEx), QStringList{"Keude Bakongan"});
   }
 
   void everyVillageNamesItsDistrictRegencyAndProvince() {
