@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <functional>
 #include <future>
 
 namespace regions {
@@ -193,48 +194,31 @@ void writeRegionFiles(const QString &csvDir, const QString &outDir) {
   if (!QDir().mkpath(outDir))
     throw db::DbError(0, QStringLiteral("Folder %1 tidak dapat dibuat").arg(outDir));
 
-  // The tables of the program, by name in the folder.
-  auto table = [](const char *file) { return tableFor(layoutOf(QString::fromLatin1(file))); };
-  {
-    auto dat = table("provinsi.dat"), json = table("provinsi.json");
-    for (const CsvRow &r : provinsi) {
-      addRow(*dat, {r.id, r.name});
-      addRow(*json, {r.id, r.name});
+  // Each level's .dat and .json file, a row of each for every row of its list.
+  auto writeLevel = [&outDir](const char *name, const std::vector<CsvRow> &rows,
+                              const std::function<QVariantList(const CsvRow &)> &datRow) {
+    auto dat = tableFor(layoutOf(QLatin1String(name) + QLatin1String(".dat")));
+    auto json = tableFor(layoutOf(QLatin1String(name) + QLatin1String(".json")));
+    const bool hasParent = json->fieldCount() == 3;
+    for (const CsvRow &r : rows) {
+      addRow(*dat, datRow(r));
+      addRow(*json, hasParent ? QVariantList{r.id, r.parent, r.name} : QVariantList{r.id, r.name});
     }
     save(*dat, outDir);
     save(*json, outDir);
-  }
-  {
-    auto dat = table("kabupaten.dat"), json = table("kabupaten.json");
-    for (const CsvRow &r : kabupaten) {
-      addRow(*dat, {r.id, r.parent, r.name});
-      addRow(*json, {r.id, r.parent, r.name});
-    }
-    save(*dat, outDir);
-    save(*json, outDir);
-  }
-  {
-    auto dat = table("kecamatan.dat"), json = table("kecamatan.json");
-    for (const CsvRow &r : kecamatan) {
-      addRow(*dat, {r.id, r.parent, r.name});
-      addRow(*json, {r.id, r.parent, r.name});
-    }
-    save(*dat, outDir);
-    save(*json, outDir);
-  }
-  {
-    auto dat = table("desa.dat"), json = table("desa.json");
-    for (const CsvRow &r : desa) {
-      const Level &c = kec[r.parent];
-      const Level &k = kab[c.parent];
-      const Level &p = prov[k.parent];
-      addRow(*dat, {r.id, r.name, r.parent, c.name, c.parent, k.name, k.parent, p.name,
-                    villageLabel(r.name, c.name, k.name, p.name), r.id});
-      addRow(*json, {r.id, r.parent, r.name});
-    }
-    save(*dat, outDir);
-    save(*json, outDir);
-  }
+  };
+  const auto asInList = [](const CsvRow &r) { return QVariantList{r.id, r.parent, r.name}; };
+  writeLevel("provinsi", provinsi, [](const CsvRow &r) { return QVariantList{r.id, r.name}; });
+  writeLevel("kabupaten", kabupaten, asInList);
+  writeLevel("kecamatan", kecamatan, asInList);
+  // A village carries its district, regency and province, and a label naming all four.
+  writeLevel("desa", desa, [&](const CsvRow &r) {
+    const Level &c = kec[r.parent];
+    const Level &k = kab[c.parent];
+    const Level &p = prov[k.parent];
+    return QVariantList{r.id,   r.name,   r.parent, c.name, c.parent, k.name, k.parent,
+                        p.name, villageLabel(r.name, c.name, k.name, p.name), r.id};
+  });
 }
 
 namespace {

@@ -1,13 +1,10 @@
 #include "dataservices/regionfiles.h"
-#include "dataservices/udm.h"
-#include "testdb.h"
+#include "dmfixture.h"
 #include "ui/editproperties.h"
 #include "ui/gridview.h"
 #include "ui/lookupedit.h"
 #include "ui/statusline.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,36 +14,24 @@
 // division and regions, and the operator's cash accounts.
 class TestLookups : public QObject {
   Q_OBJECT
-  testdb::Params m_db;
-  std::unique_ptr<TDM> m_dm;
+  DmFixture f;
   QTemporaryDir m_dir;
   std::unique_ptr<QWidget> m_window;
 
-  TDM &dm() { return *m_dm; }
-  QString admin(const QString &sql) { return testdb::admin(m_db, sql).trimmed(); }
-
-  void login(const QString &name, const QString &type) {
-    ui::StatusLine::instance().setText(1, name);
-    ui::StatusLine::instance().setText(2, type);
-    dm().DOPERATOR.close();
-    dm().DOPERATOR.setParam(QStringLiteral("OPR"), name);
-  }
+  TDM &dm() { return *f.dm; }
+  QString admin(const QString &sql) { return f.admin(sql); }
+  void login(const QString &name, const QString &type) { f.login(name, type); }
 
   // Region files of part of Yogyakarta, where the demo shop's customers live.
   void writeRegionFiles(const QString &folder) {
     const QString lists = m_dir.filePath(QStringLiteral("lists"));
-    QDir().mkpath(lists);
-    const std::pair<const char *, const char *> files[] = {
-        {"provinsi.csv", "id,provinsi\n34,Daerah Istimewa Yogyakarta\n"},
-        {"kabupaten.csv", "id,idprovinsi,kabupaten\n3404,34,Kabupaten Sleman\n3471,34,Kota Yogyakarta\n"},
-        {"kecamatan.csv", "id,idkabupaten,kecamatan\n340401,3404,Gamping\n347106,3471,Ngampilan\n347113,3471,Umbulharjo\n"},
-        {"desa.csv", "id,idkecamatan,desa\n3404012004,340401,Trihanggo\n3471061001,347106,Ngampilan\n"
-                     "3471061002,347106,Notoprajan\n3471131001,347113,Semaki\n3471131004,347113,Warungboto\n"}};
-    for (const auto &[name, text] : files) {
-      QFile f(lists + u'/' + QLatin1String(name));
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write(text);
-    }
+    writeFiles(lists, {{"provinsi.csv", "id,provinsi\n34,Daerah Istimewa Yogyakarta\n"},
+                       {"kabupaten.csv", "id,idprovinsi,kabupaten\n3404,34,Kabupaten Sleman\n3471,34,Kota Yogyakarta\n"},
+                       {"kecamatan.csv", "id,idkabupaten,kecamatan\n340401,3404,Gamping\n347106,3471,Ngampilan\n"
+                                         "347113,3471,Umbulharjo\n"},
+                       {"desa.csv", "id,idkecamatan,desa\n3404012004,340401,Trihanggo\n3471061001,347106,Ngampilan\n"
+                                    "3471061002,347106,Notoprajan\n3471131001,347113,Semaki\n"
+                                    "3471131004,347113,Warungboto\n"}});
     regions::writeRegionFiles(lists, folder);
   }
 
@@ -65,17 +50,8 @@ class TestLookups : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
-    m_db = testdb::freshDemo();
+    f.startDemo(QStringLiteral("SITI"), QStringLiteral("Administrator"));
     admin(QStringLiteral("insert into rekeningakses (namauser, tipe, subtype, norek) values ('SITI', 'KAS KELUAR', 'KAS', '110.02')"));
-    m_dm = std::make_unique<TDM>();
-    db::ConnectionSettings s = dm().server.settings();
-    s.host = m_db.host;
-    s.port = m_db.port;
-    s.database = m_db.database;
-    dm().server.setSettings(s);
-    dm().server.setRetryPolicy(20, 25);
-    ui::StatusLine::instance().reset();
-    login(QStringLiteral("SITI"), QStringLiteral("Administrator"));
     writeRegionFiles(m_dir.filePath(QStringLiteral("data")));
     dm().loadRegionData(m_dir.filePath(QStringLiteral("data")));
     for (db::Dataset *ds : dm().masterDataPreparationOrder())

@@ -1,5 +1,6 @@
 #include "dataservices/regionfiles.h"
 #include "dataservices/udm.h"
+#include "dmfixture.h"
 #include "scriptedprompts.h"
 #include "ui/editproperties.h"
 #include "ui/gridview.h"
@@ -27,19 +28,16 @@ class TestRegions : public QObject {
   }
 
   // Two provinces; one village name holds a comma.
-  void writeLists(const QString &folder, const QByteArray &extraVillage = QByteArray()) {
-    QDir().mkpath(folder);
-    write(folder + "/provinsi.csv", "id,provinsi\n11,Aceh\n32,Jawa Barat\n");
-    write(folder + "/kabupaten.csv",
-          "id,idprovinsi,kabupaten\n1101,11,Kabupaten Aceh Selatan\n1102,11,Kabupaten Aceh Tenggara\n"
-          "3273,32,Kota Bandung\n");
-    write(folder + "/kecamatan.csv",
-          "id,idkabupaten,kecamatan\n110101,1101,Bakongan\n110201,1102,Lawe Alas\n327301,3273,Sukasari\n"
-          "327302,3273,Coblong\n");
-    write(folder + "/desa.csv",
-          "id,idkecamatan,desa\r\n1101012001,110101,Keude Bakongan\r\n1102012001,110201,\"Lawe Alas I, II\"\r\n"
-          "3273011001,327301,Sarijadi\r\n3273021001,327302,Dago\r\n3273021002,327302,Lebakgede\r\n" +
-              extraVillage);
+  static void writeLists(const QString &folder, const QByteArray &extraVillage = QByteArray()) {
+    writeFiles(folder, {{"provinsi.csv", "id,provinsi\n11,Aceh\n32,Jawa Barat\n"},
+                        {"kabupaten.csv", "id,idprovinsi,kabupaten\n1101,11,Kabupaten Aceh Selatan\n"
+                                          "1102,11,Kabupaten Aceh Tenggara\n3273,32,Kota Bandung\n"},
+                        {"kecamatan.csv", "id,idkabupaten,kecamatan\n110101,1101,Bakongan\n110201,1102,Lawe Alas\n"
+                                          "327301,3273,Sukasari\n327302,3273,Coblong\n"},
+                        {"desa.csv", "id,idkecamatan,desa\r\n1101012001,110101,Keude Bakongan\r\n"
+                                     "1102012001,110201,\"Lawe Alas I, II\"\r\n3273011001,327301,Sarijadi\r\n"
+                                     "3273021001,327302,Dago\r\n3273021002,327302,Lebakgede\r\n" +
+                                         extraVillage}});
   }
 
   // A copy of the good files in a folder of its own, to spoil one of them.
@@ -51,13 +49,6 @@ class TestRegions : public QObject {
     return folder;
   }
 
-  static QStringList column(db::Dataset &ds, const char *field) {
-    QStringList values;
-    const int c = ds.field(QString::fromLatin1(field)).index();
-    for (int r = 0; r < ds.rowCount(); ++r)
-      values << ds.valueAt(r, c).toString();
-    return values;
-  }
 
 private Q_SLOTS:
   void initTestCase() {
@@ -71,14 +62,14 @@ private Q_SLOTS:
     TDM dm;
     dm.loadRegionData(m_files);
     QVERIFY(dm.provinsi->locate("id", 32));
-    QCOMPARE(column(*dm.kabupaten, "kabupaten"), QStringList{"Kota Bandung"});
-    QCOMPARE(column(*dm.kecamatan, "kecamatan"), (QStringList{"Sukasari", "Coblong"}));
+    QCOMPARE(columnValues(*dm.kabupaten, "kabupaten"), QStringList{"Kota Bandung"});
+    QCOMPARE(columnValues(*dm.kecamatan, "kecamatan"), (QStringList{"Sukasari", "Coblong"}));
     QVERIFY(dm.kecamatan->locate("kecamatan", "Coblong"));
-    QCOMPARE(column(*dm.desa, "desa"), (QStringList{"Dago", "Lebakgede"}));
+    QCOMPARE(columnValues(*dm.desa, "desa"), (QStringList{"Dago", "Lebakgede"}));
     QVERIFY(dm.provinsi->locate("id", 11));
-    QCOMPARE(column(*dm.kabupaten, "kabupaten"), (QStringList{"Kabupaten Aceh Selatan", "Kabupaten Aceh Tenggara"}));
-    QCOMPARE(column(*dm.kecamatan, "kecamatan"), QStringList{"Bakongan"}); // under the first regency
-    QCOMPARE(column(*dm.desa, "desa"), QStringList{"Keude Bakongan"});
+    QCOMPARE(columnValues(*dm.kabupaten, "kabupaten"), (QStringList{"Kabupaten Aceh Selatan", "Kabupaten Aceh Tenggara"}));
+    QCOMPARE(columnValues(*dm.kecamatan, "kecamatan"), QStringList{"Bakongan"}); // under the first regency
+    QCOMPARE(columnValues(*dm.desa, "desa"), QStringList{"Keude Bakongan"});
   }
 
   // The shared cascading lookups: picking a province narrows the regencies' list, and so on.
@@ -129,9 +120,9 @@ private Q_SLOTS:
     dm.MPROVINSI->open();
     dm.MKABUPATEN->open();
     dm.MKECAMATAN->open();
-    QCOMPARE(column(*dm.MPROVINSI, "PROVINSI"), (QStringList{"Aceh", "Jawa Barat"}));
-    QCOMPARE(column(*dm.MKABUPATEN, "IDPROVINSI"), (QStringList{"11", "11", "32"}));
-    QCOMPARE(column(*dm.MKECAMATAN, "idkabupaten"), (QStringList{"1101", "1102", "3273", "3273"}));
+    QCOMPARE(columnValues(*dm.MPROVINSI, "PROVINSI"), (QStringList{"Aceh", "Jawa Barat"}));
+    QCOMPARE(columnValues(*dm.MKABUPATEN, "IDPROVINSI"), (QStringList{"11", "11", "32"}));
+    QCOMPARE(columnValues(*dm.MKECAMATAN, "idkabupaten"), (QStringList{"1101", "1102", "3273", "3273"}));
   }
 
   void aMissingFileStopsTheStepAndSaysHowToRestoreIt() {

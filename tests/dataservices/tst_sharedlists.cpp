@@ -1,12 +1,9 @@
 #include "dataservices/regionfiles.h"
-#include "dataservices/udm.h"
+#include "dmfixture.h"
 #include "scriptedprompts.h"
-#include "testdb.h"
 #include "ui/editproperties.h"
 #include "ui/statusline.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,41 +13,16 @@ using State = db::Dataset::State;
 // dataset the master-data step prepares, and the account lists.
 class TestSharedLists : public QObject {
   Q_OBJECT
-  testdb::Params m_db;
-  std::unique_ptr<TDM> m_dm;
+  DmFixture f;
   QTemporaryDir m_dir;
 
-  TDM &dm() { return *m_dm; }
-  QString admin(const QString &sql) { return testdb::admin(m_db, sql).trimmed(); }
+  TDM &dm() { return *f.dm; }
+  QString admin(const QString &sql) { return f.admin(sql); }
+  void login(const QString &name, const QString &type) { f.login(name, type); }
 
-  void login(const QString &name, const QString &type) {
-    ui::StatusLine::instance().setText(1, name);
-    ui::StatusLine::instance().setText(2, type);
-    dm().DOPERATOR.close();
-    dm().DOPERATOR.setParam(QStringLiteral("OPR"), name);
-  }
-
-  static QStringList column(db::Dataset &ds, const char *field) {
-    QStringList values;
-    const int c = ds.field(QString::fromLatin1(field)).index();
-    for (int r = 0; r < ds.rowCount(); ++r)
-      values << ds.valueAt(r, c).toString();
-    return values;
-  }
 
 private Q_SLOTS:
-  void initTestCase() {
-    m_db = testdb::freshDemo();
-    m_dm = std::make_unique<TDM>();
-    db::ConnectionSettings s = dm().server.settings();
-    s.host = m_db.host;
-    s.port = m_db.port;
-    s.database = m_db.database;
-    dm().server.setSettings(s);
-    dm().server.setRetryPolicy(20, 25);
-    ui::StatusLine::instance().reset();
-    login(QStringLiteral("SITI"), QStringLiteral("Administrator"));
-  }
+  void initTestCase() { f.startDemo(QStringLiteral("SITI"), QStringLiteral("Administrator")); }
   void init() {
     for (db::Dataset *ds : {dm().REKENING, dm().REKKAS, dm().REKKASOPR, dm().REKHUTANG, dm().REKPIUTANG, dm().REKPERSEDIAAN}) {
       ds->cancelUpdates();
@@ -92,15 +64,10 @@ private Q_SLOTS:
   void theMasterDataStepPreparesEveryDatasetInItsOrder() {
     // region files from a small list: the village tables are the step's first datasets
     const QString lists = m_dir.filePath("lists");
-    QDir().mkpath(lists);
-    for (const auto &[name, text] : {std::pair{"provinsi.csv", "id,provinsi\n32,Jawa Barat\n"},
-                                     std::pair{"kabupaten.csv", "id,idprovinsi,kabupaten\n3273,32,Kota Bandung\n"},
-                                     std::pair{"kecamatan.csv", "id,idkabupaten,kecamatan\n327302,3273,Coblong\n"},
-                                     std::pair{"desa.csv", "id,idkecamatan,desa\n3273021001,327302,Dago\n"}}) {
-      QFile f(lists + u'/' + QLatin1String(name));
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write(text);
-    }
+    writeFiles(lists, {{"provinsi.csv", "id,provinsi\n32,Jawa Barat\n"},
+                       {"kabupaten.csv", "id,idprovinsi,kabupaten\n3273,32,Kota Bandung\n"},
+                       {"kecamatan.csv", "id,idkabupaten,kecamatan\n327302,3273,Coblong\n"},
+                       {"desa.csv", "id,idkecamatan,desa\n3273021001,327302,Dago\n"}});
     regions::writeRegionFiles(lists, m_dir.filePath("data"));
     dm().loadRegionData(m_dir.filePath("data"));
 
@@ -120,7 +87,7 @@ private Q_SLOTS:
     QCOMPARE(dm().MDESA->value("LABEL").toString(), QStringLiteral("Dago, Coblong, Kota Bandung, Jawa Barat"));
     QCOMPARE(dm().BARANG->rowCount(), admin(QStringLiteral("select count(*) from brg where aktif = 1")).toInt());
     QCOMPARE(dm().SUPPLIER->rowCount(), admin(QStringLiteral("select count(*) from ktk where s = 1 and aktif = 1")).toInt());
-    QStringList cash = column(*dm().REKKAS, "KODE"), sorted = cash;
+    QStringList cash = columnValues(*dm().REKKAS, "KODE"), sorted = cash;
     sorted.sort();
     QVERIFY(cash.size() >= 4);
     QCOMPARE(cash, sorted); // in KODE order
@@ -132,7 +99,7 @@ private Q_SLOTS:
                          " ('RINA', 'KAS KELUAR', 'KAS', '120.02')"));
     login(QStringLiteral("AGUS"), QStringLiteral("Marketing"));
     dm().REKKASOPR->open();
-    QStringList granted = column(*dm().REKKASOPR, "KODE");
+    QStringList granted = columnValues(*dm().REKKASOPR, "KODE");
     granted.sort();
     QCOMPARE(granted, (QStringList{"110.02", "120.01"}));
     login(QStringLiteral("SITI"), QStringLiteral("Administrator"));
