@@ -2,6 +2,7 @@
 #include "dataservices/udm.h"
 #include "mainwindow/Umain.h"
 #include "mainwindow/openers.h"
+#include "masterdata/UEDATA.h"
 #include "start/preparation.h"
 #include "start/startup.h"
 #include "start/ulogin.h"
@@ -18,6 +19,11 @@ void connectWindows() {
       if (TFMAIN *main = FMAIN())
         main->refreshMenus();
     };
+    dm.reportMenuStep = [] {
+      if (TFMAIN *main = FMAIN())
+        main->getmenulaporan();
+    };
+    dm.registerEditor([](db::Dataset &ds) { return openEditorForDataset(ds) == QDialog::Accepted; });
   });
 }
 

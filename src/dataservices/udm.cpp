@@ -46,6 +46,7 @@ TDM::TDM(QWidget *parent)
   DATALOGIN.setUpdateTable(QStringLiteral("operator"));
   DATALOGIN.setCachedUpdates(true);
   createSharedDatasets(); // master data, transaction lists, accounts, regions
+  createStartPage();      // the window "Menu Utama" with its pages
 
   installFieldFormatter();
   setDatasetHelperMessages(&ui::showMessage);
@@ -57,9 +58,6 @@ TDM::TDM(QWidget *parent)
       Timer1.stop(); // it runs only while the connection is down
   });
   Timer1.start();
-
-  // Creation step.
-  TGLLAP = QDate::currentDate();
 }
 
 TDM::~TDM() {
@@ -83,7 +81,7 @@ bool TDM::closeQuery() {
     server.connectUntilConnected();
     db::Command clean(&server, QStringLiteral("hapustemp"),
                       QStringLiteral("delete from temptrans where oleh = :kdpc"));
-    clean.setParam(QStringLiteral("kdpc"), EPC);
+    clean.setParam(QStringLiteral("kdpc"), workstationCode());
     clean.execute();
     server.disconnect();
     return true;

@@ -24,12 +24,20 @@
 
 #include <QDate>
 #include <QHash>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
 namespace ui {
 class CheckProperties;
+class DBDateEdit;
+class DataGrid;
 class ComboListProperties;
 class DateProperties;
 class EditRepository;
@@ -58,11 +66,6 @@ public:
   db::Dataset DATALOGIN; // operators (re-pointed by the one-time connect step)
   db::Dataset HARGA;     // price levels
   db::Dataset oprkey;    // supervisor codes with their decrypted `pw`
-
-  // Settings fields of the start page read by the core (edits of the start page later).
-  QString EPC; // the workstation code (kdpc)
-  QString HJUAL1, HJUAL2, HJUAL3, HJUAL4, HJUAL5; // names of the five price levels
-  QDate TGLLAP; // report date
 
   // A shared dataset or query of the data module by its name (exact), or nullptr.
   db::Dataset *dataset(const QString &name) const;
@@ -254,17 +257,85 @@ public:
   // "Paksa Tutup?". False keeps the window (and the program) open.
   bool closeQuery();
 
-  // --- start page steps (udm_startpage.cpp) ------------------------------------------------------
-  // The three preparation steps start-up runs after login, in this order; each runs what the
-  // module holds so far.
+  // ===== The start page "Menu Utama" (udm_startpage.cpp, udm_startpage_ui.cpp,
+  // udm_settings.cpp, udm_reportmenu.cpp) ======================================================
+  // The module is also the program's first tab: the page control PAGE1 with the start page
+  // TABWELCOME, the stored-report editor TABLAP and the shop settings TABSETTING. The last two
+  // are the developer's; for everyone else the page tabs are hidden and the start page fills the
+  // window.
+  QTabWidget *PAGE1 = nullptr;
+  QWidget *TABWELCOME = nullptr, *TABLAP = nullptr, *TABSETTING = nullptr;
+
+  // Start page. The tool bar tbutama holds the six transaction buttons (tags 1 to 6: PB, PJ, PP,
+  // the receivables recap, KK, PL) and "Keluar"; it is disabled from creation until the
+  // master-data step ends, and the operator's menu template decides which buttons show. The panel
+  // Prep (developer and supervisors) holds the report date TGLLAP, btrefresh (the dashboard
+  // step) and the dashboard's preview panel P1.
+  QWidget *tbutama = nullptr;
+  QToolButton *BTPB = nullptr, *BTPJ = nullptr, *BTPP = nullptr, *BTTAGIHAN = nullptr,
+              *BTKK = nullptr, *BTMutasi = nullptr, *ToolButton1 = nullptr;
+  QWidget *Prep = nullptr, *P1 = nullptr;
+  ui::DBDateEdit *TGLLAP = nullptr;
+  QPushButton *btrefresh = nullptr, *btsetting = nullptr, *btmasterdata = nullptr;
+  QDate reportDate() const; // TGLLAP's date
+  // A transaction button: the window of its code opens for a new transaction (through
+  // registerTransactionWindow); BTTAGIHAN opens the window registered as "TFREKAPHP". A window
+  // that is not there yet is named in the status line.
+  void tbutamaClick(QToolButton *button);
+  void ToolButton1Click(); // "Keluar": asks, then closes the main window
+  // Puts the dashboard's preview into P1, filling it; the preview of an earlier run is freed.
+  // nullptr only frees it.
+  void showDashboardPreview(QWidget *preview);
+  QWidget *dashboardPreview() const { return m_dashboardPreview; }
+  // Other windows the start page opens, by name ("TFREKAPHP": the receivables recap).
+  using WindowOpener = std::function<void()>;
+  void registerWindow(const QString &name, WindowOpener opener);
+
+  // Settings page: values for this run only, never saved. The price level names (defaults
+  // "Eceran", "Partai", "Sales", empty, empty) are replaced at the first connection by the names
+  // in `harga`; EPC is the workstation code (kdpc), "K02" until the master-data step finds this
+  // computer. The other switches of the page are read by nothing.
+  QLineEdit *HJUAL1 = nullptr, *HJUAL2 = nullptr, *Hjual3 = nullptr, *HJUAL4 = nullptr,
+            *HJUAL5 = nullptr;
+  QLineEdit *EPerusahaan = nullptr, *EBIDANG = nullptr, *EALAMAT = nullptr, *EKETERANGAN = nullptr;
+  QLineEdit *EREKPENYESUAIANHP = nullptr; // adjustment account of payables and receivables
+  QLineEdit *EPC = nullptr;
+  // The shop's letterhead for printed documents and reports.
+  QString companyName() const;
+  QString companyField() const;
+  QString companyAddress() const;
+  QString companyNote() const;
+  QString priceLevelName(int level) const; // 1 to 5; empty for another number
+  QString workstationCode() const;         // EPC
+
+  // Report editor page (developer): the stored reports of `laporan` in the grid cxGridLap (view
+  // GLap), grouped by type and subtype; every post or delete is written at once.
+  // sSpeedButton2 "Refresh menu" rebuilds the report menu through reportMenuStep.
+  db::Dataset *LAPORAN = nullptr; // "select * from laporan order by tipe, subtipe, urut"
+  ui::GridView *GLap = nullptr;
+  ui::DataGrid *cxGridLap = nullptr;
+  QPushButton *sSpeedButton2 = nullptr;
+  // The main window's report menu, installed at start-up.
+  std::function<void()> reportMenuStep;
+
+  // The three preparation steps start-up runs after login, in this order.
   void settingStep();    // btsetting: the item attribute lists
-  void dashboardStep();  // btrefresh: the dashboard's datasets
-  void masterDataStep(); // btmasterdata: master lists, menus, supervisor codes, workstation
+  void dashboardStep();  // btrefresh: the dashboard's queries and its preview
+  // btmasterdata: the region tables (a missing file stops the step: no menus, tool bar
+  // disabled), the menus, the page rights, the master lists, the supervisor codes, the
+  // operator's cash accounts and the workstation. A computer not in `klien` gets the master data
+  // editor on KLIEN (its workstation page); a workstation code the server does not know ends the
+  // program with "Klien PC tidak di kenali server".
+  void masterDataStep();
   // The menu step of the master-data step (the main window's menus), installed at start-up.
   std::function<void()> menuStep;
   // This workstation's row of `klien` (KLIEN = the workstation code).
   db::Dataset PC{&server, QStringLiteral("PC"), QStringLiteral("select * from klien where KLIEN=:KLIEN"),
                  this};
+  // Where the master-data step reads the region files; empty: the folder `data` beside the
+  // program.
+  static QString regionFolder;
+  // ===== end of the start page ==================================================================
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -299,6 +370,17 @@ private:
   void priceLevelLabels(db::Dataset &ds);
   void afterStagedPost(db::Dataset &ds, const char *stagingTable);
   void deleteStagingRow(const char *stagingTable, const QVariant &id);
+
+  // --- start page (udm_startpage*.cpp, udm_settings.cpp, udm_reportmenu.cpp) ---
+  void createStartPage();
+  void createWelcomePage();
+  void createSettingsPage();
+  void createReportEditor();
+  void applyPageRights(bool masterDataKnown);
+  bool identifyWorkstation();
+  void notAvailable(const QString &title);
+  QPointer<QWidget> m_dashboardPreview;
+  QHash<QString, WindowOpener> m_windows;
 
   EditorOpener m_editor;
   QHash<QString, TransactionOpener> m_transactionWindows;

@@ -5,6 +5,8 @@
 #include "ui/prompts.h"
 #include "ui/statusline.h"
 
+#include <QLineEdit>
+
 namespace {
 // Pictures of the connection panel.
 constexpr int PictureDisconnected = 12;
@@ -42,12 +44,12 @@ void TDM::oneTimeConnectStep() {
     }
     if (!HARGA.isActive())
       HARGA.open();
-    QString *names[] = {&HJUAL1, &HJUAL2, &HJUAL3, &HJUAL4, &HJUAL5};
+    QLineEdit *names[] = {HJUAL1, HJUAL2, Hjual3, HJUAL4, HJUAL5};
     for (int i = 0; i < 5; ++i) {
       const QVariant name = HARGA.lookup(QStringLiteral("KODE"),
                                          {QStringLiteral("JUAL%1").arg(i + 1)}, QStringLiteral("NAMA"));
       if (name.isValid())
-        *names[i] = name.toString();
+        names[i]->setText(name.toString());
     }
     server.setTag(1);
   }

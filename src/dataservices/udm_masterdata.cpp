@@ -371,8 +371,7 @@ void TDM::operatorPassword(db::Dataset &ds) {
 }
 
 void TDM::priceLevelLabels(db::Dataset &ds) {
-  const QString names[] = {HJUAL1, HJUAL2, HJUAL3, HJUAL4, HJUAL5};
-  for (int i = 0; i < 5; ++i)
-    if (db::Field *f = ds.findField(QStringLiteral("jual%1").arg(i + 1)))
-      f->setDisplayLabel(names[i]);
+  for (int level = 1; level <= 5; ++level)
+    if (db::Field *f = ds.findField(QStringLiteral("jual%1").arg(level)))
+      f->setDisplayLabel(priceLevelName(level));
 }

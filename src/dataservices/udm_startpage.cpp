@@ -1,73 +1,131 @@
-// The start page's three preparation steps, run by start-up after login: the setting step, the
-// dashboard step and the master-data step.
+// The start page's work: the three preparation steps start-up runs after login, the workstation,
+// and the big buttons.
 #include "dataservices/udm.h"
 
+#include "ui/dbedits.h"
+#include "ui/editproperties.h"
 #include "ui/guard.h"
 #include "ui/prompts.h"
 #include "ui/statusline.h"
 
 #include <QCoreApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QToolButton>
 
-void TDM::settingStep() {
-  // Fills the item attribute lists of the item editor; they join here with the shared lookups.
-}
+QString TDM::regionFolder;
+
+QDate TDM::reportDate() const { return TGLLAP->date(); }
+
+void TDM::settingStep() { fillItemAttributeLists(); }
 
 void TDM::dashboardStep() {
   showStatus(QStringLiteral("Menyiapkan Data Dashboard"));
+  showDashboardPreview(nullptr); // the preview of an earlier run
   // The dashboard's queries, in this order, as far as the module has them; their date is TGLLAP.
   for (const char *name : {"AA", "CC", "A_PIUTANG", "DATAPIUTANG", "DATAHUTANG", "DANAKAS"})
-    if (db::Dataset *query = dataset(QString::fromLatin1(name)))
+    if (db::Dataset *query = dataset(QString::fromLatin1(name))) {
+      if (query->paramNames().contains(QStringLiteral("TGL2"), Qt::CaseInsensitive))
+        query->setParam(QStringLiteral("TGL2"), reportDate());
       prepareQuery(*query);
+    }
   showStatus(QStringLiteral("Dashboard Siap"));
 }
 
+void TDM::showDashboardPreview(QWidget *preview) {
+  delete m_dashboardPreview;
+  m_dashboardPreview = preview;
+  if (!preview)
+    return;
+  preview->setParent(P1);
+  preview->setWindowFlags(Qt::Widget); // borderless, inside the panel
+  P1->layout()->addWidget(preview);
+  preview->show();
+}
+
 void TDM::masterDataStep() {
-  // The region tables load from their files first, once the region data is part of the module.
+  // Without the region tables the step stops: no menus, the tool bar stays disabled.
+  loadRegionData(regionFolder);
   server.connectUntilConnected();
   if (menuStep)
     ui::guard(menuStep); // whatever happens to the menus, the step goes on
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
+  applyPageRights(true);
 
   showStatus(QStringLiteral("Menyiapkan Master Data"));
-  for (const char *name :
-       {"MPROVINSI", "MKABUPATEN", "MKECAMATAN", "MDESA", "MDESAALL", "DATAKODE", "GOLBARANG",
-        "barangsatuan", "SATUAN", "BARANG", "stok", "LOKASI", "VLOKASI", "REKENING", "REKKAS",
-        "REKKASOPR", "REKHUTANG", "REKPIUTANG", "KONTAK", "PEGAWAI", "SUPPLIER", "CUSTOMER"})
-    if (db::Dataset *ds = dataset(QString::fromLatin1(name)))
-      prepareDataset(*ds);
+  for (db::Dataset *ds : masterDataPreparationOrder())
+    prepareDataset(*ds);
   if (!oprkey.isActive())
     oprkey.open();
+  chooseOperatorCashAccounts();
+  if (!identifyWorkstation())
+    return; // the program ends
 
-  // The workstation: found by the computer name in status panel 3.
+  showStatus(QStringLiteral("Selesai"));
+  tbutama->setEnabled(true);
+  if (QWidget *main = window(); main != this)
+    main->setEnabled(true);
+}
+
+// This computer's workstation code: the `klien` row carrying its name (status panel 3), or the
+// one the operator picks on the master data editor's workstation page. The developer always
+// works as K00. False when the server does not know the code: the program ends.
+bool TDM::identifyWorkstation() {
   const QString computer = ui::StatusLine::instance().text(3);
-  db::Dataset *klien = dataset(QStringLiteral("KLIEN"));
-  std::unique_ptr<db::Dataset> ownList; // until the module keeps the shared list itself
-  if (!klien) {
-    ownList = std::make_unique<db::Dataset>(&server, QStringLiteral("KLIEN"),
-                                            QStringLiteral("Select * from klien"));
-    klien = ownList.get();
+  prepareDataset(*KLIEN);
+  if (KLIEN->locate(QStringLiteral("NAMA"), computer)) {
+    EPC->setText(KLIEN->value(QStringLiteral("KLIEN")).toString());
+  } else if (m_editor) {
+    if (m_editor(*KLIEN)) {
+      if (KLIEN->isEditing())
+        KLIEN->post();
+      EPC->setText(KLIEN->value(QStringLiteral("KLIEN")).toString());
+    } else if (KLIEN->isEditing()) {
+      KLIEN->cancel();
+    }
   }
-  prepareDataset(*klien);
-  if (klien->locate(QStringLiteral("NAMA"), computer))
-    EPC = klien->value(QStringLiteral("KLIEN")).toString();
-  // An unknown computer gets the workstation page of the master data editor here, once the
-  // editor has it; until then the workstation keeps the code of its settings.
 
   PC.close();
-  PC.setParam(QStringLiteral("KLIEN"), isDeveloper() ? QStringLiteral("K00") : EPC);
+  PC.setParam(QStringLiteral("KLIEN"), isDeveloper() ? QStringLiteral("K00") : EPC->text());
   prepareDataset(PC);
   if (PC.isEmpty()) {
     ui::showMessage(QStringLiteral("Klien PC tidak di kenali server"));
     if (QWidget *main = window(); main != this)
       main->close(); // the program ends
-    return;
+    return false;
   }
-  EPC = PC.value(QStringLiteral("Klien")).toString();
+  EPC->setText(PC.value(QStringLiteral("Klien")).toString());
+  return true;
+}
 
-  showStatus(QStringLiteral("Selesai"));
-  if (auto *toolbar = findChild<QWidget *>(QStringLiteral("tbutama")))
-    toolbar->setEnabled(true);
+void TDM::registerWindow(const QString &name, WindowOpener opener) {
+  m_windows.insert(name.toUpper(), std::move(opener));
+}
+
+void TDM::notAvailable(const QString &title) { showStatus(title + QStringLiteral(" belum tersedia")); }
+
+void TDM::tbutamaClick(QToolButton *button) {
+  static const char *const codes[] = {nullptr, "PB", "PJ", "PP", nullptr, "KK", "PL"};
+  const int tag = button->property("tag").toInt();
+  if (tag == 4) { // the receivables recap
+    if (const WindowOpener open = m_windows.value(QStringLiteral("TFREKAPHP")))
+      return open();
+    return notAvailable(button->text());
+  }
+  if (tag < 1 || tag > 6)
+    return;
+  const QString code = QString::fromLatin1(codes[tag]);
+  if (const TransactionOpener open = m_transactionWindows.value(code))
+    return open(code, QVariant()); // a new transaction
+  notAvailable(button->text());
+}
+
+void TDM::ToolButton1Click() {
+  if (!ui::confirm(QStringLiteral("Menutup Aplikasi, Yakin?"), QString(), ui::Answer::Yes))
+    return;
   if (QWidget *main = window(); main != this)
-    main->setEnabled(true);
+    main->close();
+  else
+    close();
 }

@@ -117,7 +117,7 @@ QString TDM::requestTransNumber(const QVariant &number, const QString &code) {
     bantu.setSql(QStringLiteral("CALL calltrans(:notransx, :kdpcx, :kdtransx, :operatorx, @hasil)"));
   const bool isNull = !number.isValid() || number.isNull();
   bantu.setParam(QStringLiteral("notransx"), isNull ? QVariant() : number);
-  bantu.setParam(QStringLiteral("kdpcx"), EPC);
+  bantu.setParam(QStringLiteral("kdpcx"), workstationCode());
   bantu.setParam(QStringLiteral("kdtransx"), code);
   bantu.setParam(QStringLiteral("operatorx"), currentUserName());
   bantu.open();

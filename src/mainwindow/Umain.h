@@ -52,8 +52,24 @@ public:
   // The action of AC1 a menu item is bound to, or nullptr.
   QAction *boundAction(QAction *item) const { return m_bound.value(item); }
 
-  // The menu step of the master-data step: the operator's menus.
+  // The menu step of the master-data step: the operator's menus (the developer keeps the whole
+  // designed menu), then the report menu.
   void refreshMenus();
+  // The operator type's template (`menutemplate`) over the main menu and the start page's
+  // buttons: an item without a row of TAMPIL 1 for its name is hidden. Every level below the top
+  // is governed, except second-level items with sub-items (their own items are); the report
+  // menu is not.
+  void getmenu();
+  // The report menu "&4. Laporan" from `laporan`: entries grouped by type and subtype (names
+  // ignore blanks and punctuation), each report shown as the operator type's template allows
+  // and under its title there; the developer sees every report.
+  void getmenulaporan();
+  // A report entry was chosen: the report in a list window (the query list opener). A report no
+  // longer stored disables its entry.
+  void LAPCLICK(QAction *entry);
+  // The "Menu" command: writes the whole menu tree (three levels, the report menu aside) into
+  // the table `menu`, rows found by name, URUT numbered from 1 in menu order.
+  void writeMenuCatalogue();
 
   // connection.ini's server entry with its defaults, as the connection page shows it.
   static mainwindow::ConnectionPageValues connectionPageValues();

@@ -205,6 +205,8 @@ void TFMAIN::runCommand(QAction *a) {
     return ACGantiuserExecute();
   if (name == QLatin1String("ACKoneksi"))
     return ACKoneksiExecute();
+  if (name == QLatin1String("acMenu"))
+    return writeMenuCatalogue();
   if (const mainwindow::Command command = mainwindow::command(name))
     return command();
   notAvailable(readable(a->text()));

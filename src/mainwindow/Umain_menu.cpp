@@ -184,9 +184,13 @@ void TFMAIN::createMenus() {
 }
 
 void TFMAIN::refreshMenus() {
-  // The operator's template and the report menu join here; the account menu is static and only
-  // reports its step.
-  QCoreApplication::processEvents();
+  TDM *dm = DM();
+  if (!dm || dm->isDeveloper())
+    QCoreApplication::processEvents(); // the developer keeps every item as designed
+  else
+    getmenu();
+  getmenulaporan();
+  // The account menus are part of the designed menu: this step only reports itself.
   ui::StatusLine &line = ui::StatusLine::instance();
   line.setText(ui::StatusLine::MessagePanel, QStringLiteral("Menyiapkan Menu Akun Perkiraan"));
   line.setText(ui::StatusLine::MessagePanel, QStringLiteral("Akun Perkiraan Siap"));

@@ -9,6 +9,7 @@ struct Registry {
   DataListOpener dataList;
   TransactionListOpener transactionList;
   AccountListOpener accountList;
+  QueryListOpener queryList;
   ConnectionPageOpener connectionPage;
   QHash<QString, Command> commands;
 };
@@ -27,6 +28,7 @@ void registerTransactionListOpener(TransactionListOpener opener) {
 void registerAccountListOpener(AccountListOpener opener) {
   registry().accountList = std::move(opener);
 }
+void registerQueryListOpener(QueryListOpener opener) { registry().queryList = std::move(opener); }
 void registerConnectionPage(ConnectionPageOpener opener) {
   registry().connectionPage = std::move(opener);
 }
@@ -38,6 +40,7 @@ void clearOpeners() { registry() = Registry(); }
 const DataListOpener &dataListOpener() { return registry().dataList; }
 const TransactionListOpener &transactionListOpener() { return registry().transactionList; }
 const AccountListOpener &accountListOpener() { return registry().accountList; }
+const QueryListOpener &queryListOpener() { return registry().queryList; }
 const ConnectionPageOpener &connectionPage() { return registry().connectionPage; }
 Command command(const QString &actionName) { return registry().commands.value(actionName); }
 

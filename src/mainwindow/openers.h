@@ -51,6 +51,16 @@ struct AccountListRequest {
 };
 using AccountListOpener = std::function<void(const AccountListRequest &)>;
 
+// A stored report of the report menu: its SQL text in a list window of its own tab, with a filter
+// field for each parameter the text uses.
+struct QueryListRequest {
+  QString listName; // "lap" + the menu entry's name: one window per report
+  QString title;    // the report's title
+  QString sql;      // the report's SQL text
+  int reportId = 0;
+};
+using QueryListOpener = std::function<QWidget *(const QueryListRequest &)>;
+
 // The connection page: connection.ini's server entry as text, with its defaults.
 struct ConnectionPageValues {
   QString server;
@@ -64,6 +74,7 @@ using Command = std::function<void()>;
 void registerDataListOpener(DataListOpener opener);
 void registerTransactionListOpener(TransactionListOpener opener);
 void registerAccountListOpener(AccountListOpener opener);
+void registerQueryListOpener(QueryListOpener opener);
 void registerConnectionPage(ConnectionPageOpener opener);
 // The other commands, by the name of their action (ACSTOKLOKASI, ACEdituser, acHakAkses, ...).
 void registerCommand(const QString &actionName, Command command);
@@ -73,6 +84,7 @@ void clearOpeners();
 const DataListOpener &dataListOpener();
 const TransactionListOpener &transactionListOpener();
 const AccountListOpener &accountListOpener();
+const QueryListOpener &queryListOpener();
 const ConnectionPageOpener &connectionPage();
 // An empty function when none is registered.
 Command command(const QString &actionName);

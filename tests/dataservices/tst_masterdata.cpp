@@ -3,6 +3,7 @@
 #include "ui/statusline.h"
 
 #include <QRegularExpression>
+#include <QLineEdit>
 #include <QTest>
 
 using Kind = ScriptedPrompts::Kind;
@@ -306,11 +307,11 @@ private Q_SLOTS:
   }
 
   void thePriceLevelNamesLabelThePrices() {
-    dm().HJUAL1 = QStringLiteral("Eceran");
-    dm().HJUAL2 = QStringLiteral("Bengkel");
-    dm().HJUAL3 = QStringLiteral("Sales");
-    dm().HJUAL4 = QStringLiteral("Grosir");
-    dm().HJUAL5 = QStringLiteral("Member");
+    dm().HJUAL1->setText(QStringLiteral("Eceran"));
+    dm().HJUAL2->setText(QStringLiteral("Bengkel"));
+    dm().Hjual3->setText(QStringLiteral("Sales"));
+    dm().HJUAL4->setText(QStringLiteral("Grosir"));
+    dm().HJUAL5->setText(QStringLiteral("Member"));
     for (db::Dataset *ds : {dm().BARANG, dm().barangsatuan}) {
       ds->open();
       QStringList labels;

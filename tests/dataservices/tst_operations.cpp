@@ -2,6 +2,7 @@
 #include "scriptedprompts.h"
 #include "ui/statusline.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 using Kind = ScriptedPrompts::Kind;
@@ -32,12 +33,20 @@ private Q_SLOTS:
 
   void theFirstConnectionReadsThePriceLevelsAndTheOperatorsOnce() {
     QCOMPARE(f.dm->server.tag(), 0);
+    const auto levelNames = [this] {
+      QStringList names;
+      for (int level = 1; level <= 5; ++level)
+        names << f.dm->priceLevelName(level);
+      return names;
+    };
+    QCOMPARE(levelNames(), (QStringList{"Eceran", "Partai", "Sales", "", ""})); // the settings' own
+    f.admin(QStringLiteral("update harga set nama = 'Bengkel' where kode = 'JUAL2'"));
     f.admin(QStringLiteral("delete from harga where kode = 'JUAL5'")); // a level without a row keeps its name
-    f.dm->HJUAL5 = QStringLiteral("Harga 5");
+    f.dm->HJUAL5->setText(QStringLiteral("Harga 5"));
     f.dm->server.connectUntilConnected();
     QCOMPARE(f.dm->server.tag(), 1);
-    QCOMPARE((QStringList{f.dm->HJUAL1, f.dm->HJUAL2, f.dm->HJUAL3, f.dm->HJUAL4, f.dm->HJUAL5}),
-             (QStringList{"Eceran", "Partai", "Sales", "Grosir", "Harga 5"}));
+    QCOMPARE(levelNames(), (QStringList{"Eceran", "Bengkel", "Sales", "Grosir", "Harga 5"}));
+    QCOMPARE(f.dm->Hjual3->text(), QStringLiteral("Sales")); // the settings page shows them
     QCOMPARE(f.dm->DATALOGIN.sql(), QStringLiteral("Select * from operator where namauser = 'budi'"));
     QCOMPARE(f.dm->DATALOGIN.rowCount(), 1);
     QCOMPARE(ui::StatusLine::instance().text(0), QStringLiteral("Tersambung"));
@@ -122,7 +131,7 @@ private Q_SLOTS:
   }
 
   void closingRemovesOnlyThisWorkstationsWorkingRows() {
-    f.dm->EPC = QStringLiteral("PC01");
+    f.dm->EPC->setText(QStringLiteral("PC01"));
     f.admin(QStringLiteral("insert into temptrans (id, notrans, kdtrans, oleh) values "
                            "(1,'PJ-1','PJ','PC01'),(2,'PB-1','PB','PC01'),(3,'PJ-2','PJ','PC02')"));
     ScriptedPrompts prompts;

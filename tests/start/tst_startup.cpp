@@ -1,4 +1,5 @@
 #include "loginfixture.h"
+#include "regionsample.h"
 #include "scriptedprompts.h"
 
 #include "dataservices/udm.h"
@@ -45,6 +46,7 @@ private:
 void TestStartup::initTestCase() {
   m_db = testdb::freshDemo();
   TFMAIN::settingFile = m_settings.filePath(QStringLiteral("setting.ini"));
+  TDM::regionFolder = writeSampleRegionFiles(m_settings.filePath(QStringLiteral("data")));
   connect(&ui::StatusLine::instance(), &ui::StatusLine::changed, this, [this](int panel) {
     if (panel == ui::StatusLine::MessagePanel)
       m_progress << ui::StatusLine::instance().text(panel);
@@ -110,7 +112,7 @@ void TestStartup::developerAdmitted() {
   QCOMPARE(dm->server.settings().database, m_db.database);
   QVERIFY(progress().contains(QStringLiteral("Dashboard Siap")));
   QCOMPARE(progress().last(), QStringLiteral("Selesai"));
-  QCOMPARE(dm->EPC, QStringLiteral("K00")); // the developer's workstation
+  QCOMPARE(dm->workstationCode(), QStringLiteral("K00")); // the developer's workstation
   QVERIFY(dm->oprkey.isActive());
   // The start page is the first tab, without a close button; the main window is there to work in.
   ui::TabHost *tabs = FMAIN()->TabMDI;
@@ -151,7 +153,7 @@ void TestStartup::operatorAdmitted() {
   // The one-time connect step saw the operator: a supervisor's operator list holds everyone.
   QCOMPARE(dm->DATALOGIN.rowCount() > 1, type == QLatin1String("SUPERVISOR"));
   // This computer is the demo shop's workstation K01.
-  QCOMPARE(dm->EPC, QStringLiteral("K01"));
+  QCOMPARE(dm->workstationCode(), QStringLiteral("K01"));
   QCOMPARE(progress().last(), QStringLiteral("Selesai"));
 }
 
@@ -185,6 +187,11 @@ void TestStartup::unreadableOperatorRowIsReportedAndStartUpGoesOn() {
 
 void TestStartup::unknownWorkstationEndsTheProgram() {
   ScriptedPrompts prompts;
+  // A computer the shop does not know keeps the code K02, which this server does not know either.
+  const testdb::Params noK02 = testdb::freshDemo(QStringLiteral("_tanpak02"));
+  testdb::admin(noK02, QStringLiteral("delete from klien where klien = 'K02'"));
+  m_ini->write(ConnectionFile::section(QStringLiteral("SERVER"), noK02));
+  m_start = std::make_unique<startup::Startup>([] { return new TFMAIN; });
   QTimer::singleShot(0, this, [this] {
     // This computer under a name the shop does not know.
     ui::StatusLine::instance().setText(3, QStringLiteral("KOMPUTER-ASING"));
