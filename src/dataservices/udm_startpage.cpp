@@ -9,6 +9,7 @@
 #include "ui/statusline.h"
 
 #include <QCoreApplication>
+#include <QFrame>
 #include <QLayout>
 #include <QLineEdit>
 #include <QToolButton>
@@ -35,6 +36,8 @@ void TDM::dashboardStep() {
 void TDM::showDashboardPreview(QWidget *preview) {
   delete m_dashboardPreview;
   m_dashboardPreview = preview;
+  if (auto *frame = qobject_cast<QFrame *>(P1))
+    frame->setFrameShape(preview ? QFrame::StyledPanel : QFrame::NoFrame);
   if (!preview)
     return;
   preview->setParent(P1);

@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -30,7 +32,7 @@ namespace {
 
 enum class Picture { Purchase, Sale, Settlement, Bill, CashOut, Transfer, Exit };
 
-constexpr int PictureSize = 44;
+constexpr int PictureSize = 40;
 
 void drawPicture(QPainter &p, Picture which, const QColor &c) {
   p.setRenderHint(QPainter::Antialiasing);
@@ -139,9 +141,34 @@ QIcon pictureIcon(Picture which, const QColor &colour) {
   return icon;
 }
 
+// A big button of the start page: its picture over its caption, which wraps onto a second line
+// rather than being cut short.
+class StartButton : public QToolButton {
+public:
+  using QToolButton::QToolButton;
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QStylePainter p(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    p.drawComplexControl(QStyle::CC_ToolButton, option);
+    const QRect area = rect().adjusted(4, 6, -4, -4);
+    const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+    const QRect pictureRect(area.center().x() - iconSize().width() / 2, area.top(), iconSize().width(),
+                            iconSize().height());
+    icon().paint(&p, pictureRect, Qt::AlignCenter, mode);
+    const QRect textRect(area.left(), pictureRect.bottom() + 4, area.width(), area.bottom() - pictureRect.bottom() - 4);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
+  }
+};
+
 QToolButton *bigButton(const char *name, const char *caption, int tag, Picture picture,
                        const QColor &colour, QWidget *parent) {
-  auto *b = new QToolButton(parent);
+  auto *b = new StartButton(parent);
   b->setObjectName(QString::fromLatin1(name));
   b->setText(QString::fromUtf8(caption));
   b->setProperty("tag", tag);
@@ -266,7 +293,7 @@ void TDM::createWelcomePage() {
   connect(btmasterdata, &QPushButton::clicked, this, ui::guarded([this] { masterDataStep(); }));
   auto *previewPanel = new QFrame(Prep);
   previewPanel->setObjectName(QStringLiteral("P1"));
-  previewPanel->setFrameShape(QFrame::StyledPanel);
+  previewPanel->setFrameShape(QFrame::NoFrame); // framed while it shows the dashboard
   P1 = previewPanel;
   auto *p1Layout = new QVBoxLayout(P1);
   p1Layout->setContentsMargins(0, 0, 0, 0);

@@ -21,10 +21,9 @@ struct DmFixture {
   // The same over a copy of the demo shop, with its own operators and codes (HAPUS, SETTING).
   void startDemo(const QString &operatorName, const QString &type);
   void login(const QString &operatorName, const QString &type);
-  QString admin(const QString &sql) const { return testdb::admin(params, sql).trimmed(); }
-
-private:
+  // A new data module on the same database, with that operator logged in.
   void createModule(const QString &operatorName, const QString &type);
+  QString admin(const QString &sql) const { return testdb::admin(params, sql).trimmed(); }
 };
 
 // Writes each text into a file of that name in `folder` (made when missing): region lists and

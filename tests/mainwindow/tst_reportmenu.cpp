@@ -1,0 +1,186 @@
+#include "scriptedprompts.h"
+#include "shopfixture.h"
+
+#include "dataservices/udm.h"
+#include "mainwindow/Umain.h"
+#include "mainwindow/openers.h"
+#include "ui/statusline.h"
+#include "ui/tabhost.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The report menu "&4. Laporan": stored reports grouped by type and subtype, shown as the
+// operator type's report template says, each opening its report in a list window.
+class TestReportMenu : public QObject {
+  Q_OBJECT
+  ShopFixture f;
+  QTemporaryDir m_dir;
+  QList<mainwindow::QueryListRequest> m_opened;
+
+  QMenu *root() const { return f.main->menu(QStringLiteral("Laporan2")); }
+  QAction *entry(int id) const {
+    return root()->findChild<QAction *>(QStringLiteral("mlap%1").arg(id));
+  }
+  // The menu an entry sits in, by name ("Laporan2" directly under the report menu).
+  static QString placeOf(const QAction *a) { return a ? a->parent()->objectName() : QStringLiteral("(none)"); }
+
+  // The ids of the report entries an operator can see.
+  QList<int> shownReports() const {
+    QList<int> ids;
+    for (QAction *a : root()->findChildren<QAction *>())
+      if (a->objectName().startsWith(QLatin1String("mlap")) && a->property("tag").isValid() && a->isVisible())
+        ids << a->property("tag").toInt();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+
+  void login(const QString &user, const QString &type) {
+    f.login(user, type);
+    f.main->getmenulaporan();
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    f.db = testdb::freshDemo();
+    TFMAIN::settingFile = m_dir.filePath(QStringLiteral("setting.ini"));
+  }
+  void init() {
+    m_opened.clear();
+    mainwindow::registerQueryListOpener([this](const mainwindow::QueryListRequest &r) -> QWidget * {
+      m_opened << r;
+      auto *list = new QWidget;
+      list->setObjectName(r.listName);
+      list->setWindowTitle(r.title);
+      return list;
+    });
+  }
+  void cleanup() {
+    f.logout();
+    mainwindow::clearOpeners();
+  }
+
+  void theDeveloperSeesEveryReportByTypeAndSubtype() {
+    login(QStringLiteral("DEVELOPER"), QStringLiteral("DEVELOPER"));
+    QStringList groups;
+    for (QAction *a : root()->actions())
+      groups << a->objectName();
+    QCOMPARE(groups, (QStringList{"mlapbapak2Akuntansi", "mlapbapak2HutangPiutang", "mlapbapak2KasBank",
+                                  "mlapbapak2Pembelian", "mlapbapak2Penjualan", "mlapbapak2Persediaan"}));
+    QCOMPARE(shownReports().size(), 15);
+    // A type's reports without subtype sit in the type; a subtype in its type.
+    QCOMPARE(placeOf(entry(11)), QStringLiteral("mlapbapak2KasBank"));
+    QCOMPARE(placeOf(entry(3)), QStringLiteral("mlapIbu2Sales"));
+    QCOMPARE(placeOf(entry(14)), QStringLiteral("mlapIbu2Sales"));
+    QCOMPARE(entry(3)->parent()->parent()->objectName(), QStringLiteral("mlapbapak2Penjualan"));
+    // The texts read as stored, an ampersand included.
+    QMenu *cash = root()->findChild<QMenu *>(QStringLiteral("mlapbapak2KasBank"));
+    QCOMPARE(cash->title(), QStringLiteral("Kas && Bank"));
+    QCOMPARE(entry(1)->text(), QStringLiteral("Penjualan Harian"));
+    QCOMPARE(entry(1)->property("tag").toInt(), 1);
+    QCOMPARE(ui::StatusLine::instance().text(ui::StatusLine::MessagePanel), QStringLiteral("Menu Laporan Siap"));
+  }
+
+  void anOperatorSeesWhatHisTypeMaySee_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QList<int>>("shown");
+    QTest::newRow("cashier: report 5 hidden, others without a row")
+        << "RINA" << "Kasir Penjualan" << QList<int>{1, 2, 4, 7, 9, 11};
+    QTest::newRow("marketing") << "AGUS" << "Marketing" << QList<int>{1, 2, 3, 4, 14};
+    QTest::newRow("administrator") << "SITI" << "Administrator"
+                                   << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  }
+  void anOperatorSeesWhatHisTypeMaySee() {
+    QFETCH(QString, user);
+    QFETCH(QString, type);
+    QFETCH(QList<int>, shown);
+    login(user, type);
+    QCOMPARE(shownReports(), shown);
+    // Groups stay, even one whose reports are all hidden.
+    QCOMPARE(root()->actions().size(), 6);
+    for (QAction *group : root()->actions())
+      QVERIFY(group->isVisible());
+  }
+
+  void theOperatorReadsHisTemplatesTitle() {
+    login(QStringLiteral("AGUS"), QStringLiteral("Marketing"));
+    QCOMPARE(entry(3)->text(), QStringLiteral("Omset Sales"));
+    login(QStringLiteral("DEVELOPER"), QStringLiteral("DEVELOPER"));
+    QCOMPARE(entry(3)->text(), QStringLiteral("Penjualan per Sales"));
+  }
+
+  void typesAndSubtypesIgnoreBlanksAndPunctuation() {
+    const testdb::Params demo = f.db;
+    f.db = testdb::freshDemo(QStringLiteral("_grup"));
+    f.admin(QStringLiteral(
+        "insert into laporan (id, tipe, subtipe, urut, judul, isi) values "
+        "(101, 'Kas-Bank', '', 1, 'Kas A', 'select 1'), (102, 'Kas Bank', null, 2, 'Kas B', 'select 1'),"
+        "(103, '', '', 1, 'Tanpa Tipe', 'select 1'), (104, null, 'Harian', 1, 'Harian Saja', 'select 1'),"
+        "(105, '  ', ' ', 1, 'Spasi Saja', 'select 1')"));
+    login(QStringLiteral("DEVELOPER"), QStringLiteral("DEVELOPER"));
+    QCOMPARE(entry(101)->parent(), entry(11)->parent()); // "Kas & Bank" of the demo shop as well
+    QCOMPARE(entry(102)->parent(), entry(11)->parent());
+    QCOMPARE(root()->findChildren<QMenu *>(QStringLiteral("mlapbapak2KasBank")).size(), 1);
+    QCOMPARE(entry(103)->parent(), root());
+    QCOMPARE(entry(105)->parent(), root());
+    // A subtype without a type sits directly under the report menu, apart from the type's own.
+    QMenu *harian = qobject_cast<QMenu *>(entry(104)->parent());
+    QCOMPARE(harian->objectName(), QStringLiteral("mlapIbu2Harian"));
+    QCOMPARE(harian->parent(), root());
+    QVERIFY(entry(1)->parent() != harian);
+    f.logout();
+    f.db = demo;
+  }
+
+  void aReportOpensInItsListWindow() {
+    login(QStringLiteral("SITI"), QStringLiteral("Administrator"));
+    // Changed on the server after the menu was built: the click reads it again.
+    f.admin(QStringLiteral("update laporan set isi = 'select 42 jawaban' where id = 8"));
+    entry(8)->trigger();
+    QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(m_opened[0].listName, QStringLiteral("lapmlap8"));
+    QCOMPARE(m_opened[0].title, QStringLiteral("Barang di Bawah Stok Minimal"));
+    QCOMPARE(m_opened[0].sql, QStringLiteral("select 42 jawaban"));
+    QCOMPARE(m_opened[0].reportId, 8);
+    QCOMPARE(f.main->TabMDI->currentWindow()->objectName(), QStringLiteral("lapmlap8"));
+    QVERIFY(entry(8)->isEnabled());
+  }
+
+  void aReportDeletedMeanwhileIsDisabledOnItsFirstClick() {
+    login(QStringLiteral("SITI"), QStringLiteral("Administrator"));
+    f.admin(QStringLiteral("delete from laporantemplate where idlaporan = 13; delete from laporan where id = 13"));
+    ScriptedPrompts prompts;
+    entry(13)->trigger();
+    QVERIFY(!entry(13)->isEnabled());
+    QVERIFY(m_opened.isEmpty());
+    QVERIFY(prompts.texts().isEmpty());
+    // Gone from the module's list as well (another window reopened it).
+    f.dm->LAPORAN->close();
+    entry(13)->setEnabled(true);
+    entry(13)->trigger();
+    QVERIFY(!entry(13)->isEnabled());
+    QVERIFY(m_opened.isEmpty());
+  }
+
+  void refreshMenuShowsAnEditedTitleAtOnce() {
+    login(QStringLiteral("DEVELOPER"), QStringLiteral("DEVELOPER"));
+    f.dm->PAGE1->setCurrentWidget(f.dm->TABLAP); // opens the stored reports
+    db::Dataset &reports = *f.dm->LAPORAN;
+    QVERIFY(reports.locate(QStringLiteral("ID"), 7));
+    reports.edit();
+    reports.setValue(QStringLiteral("JUDUL"), QStringLiteral("Nilai Persediaan"));
+    reports.post();
+    QCOMPARE(f.admin(QStringLiteral("select judul from laporan where id = 7")), QStringLiteral("Nilai Persediaan"));
+    f.dm->sSpeedButton2->click();
+    QCOMPARE(entry(7)->text(), QStringLiteral("Nilai Persediaan"));
+    f.admin(QStringLiteral("update laporan set judul = 'Stok dan Nilai Persediaan per Lokasi' where id = 7"));
+  }
+};
+
+QTEST_MAIN(TestReportMenu)
+#include "tst_reportmenu.moc"
