@@ -30,7 +30,6 @@ void TDM::createReportEditor() {
   GLap = new ui::GridView(QStringLiteral("GLap"), dsLaporan, TABLAP);
   GLap->setBanded(true);
   GLap->setAlwaysExpandGroups(true);
-  GLap->setFindPanelVisible(true);
   GLap->setNavigatorVisible(true);
   GLap->setAppendingAllowed(true);
   GLap->addBand(QStringLiteral("Laporan"));
@@ -49,7 +48,7 @@ void TDM::createReportEditor() {
     ui::GridColumn *c = GLap->addColumn(QString::fromLatin1(field), QString::fromLatin1(caption),
                                         field == std::string_view("PD") ? ui::Hidden : ui::ColumnFlags());
     c->setProperties(ExCek);
-    c->setWidth(70);
+    c->setWidth(88);
   }
   GLap->groupBy(GLap->columnByFieldName(QStringLiteral("TIPE")), 0);
   GLap->groupBy(GLap->columnByFieldName(QStringLiteral("SUBTIPE")), 1);

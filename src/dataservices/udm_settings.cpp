@@ -66,7 +66,7 @@ void TDM::createSettingsPage() {
   HJUAL4 = field(form, "HJUAL4", "Harga 4 :", QString());
   HJUAL5 = field(form, "HJUAL5", "Harga 5 :", QString());
 
-  QGroupBox *accounts = group("GAKUNPENYESUAIAN", "Akun Penyesuaian & Saldo Awal :", form);
+  QGroupBox *accounts = group("GAKUNPENYESUAIAN", "Akun Penyesuaian && Saldo Awal :", form);
   EREKPENYESUAIANHP = field(form, "EREKPENYESUAIANHP", "Hutang / Piutang :", QStringLiteral("330.01"));
   field(form, "EREKSALDOAWAL", "Saldo Awal :", QStringLiteral("330.01"));
   field(form, "EREKPENYESUAIANSTOK", "Persediaan :", QStringLiteral("330.03"));
@@ -107,6 +107,8 @@ void TDM::createSettingsPage() {
   scroll->setWidget(content);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->viewport()->setAutoFillBackground(false); // the page's own background shows through
+  content->setAutoFillBackground(false);
   auto *layout = new QVBoxLayout(TABSETTING);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll);

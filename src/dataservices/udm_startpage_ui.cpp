@@ -223,6 +223,9 @@ void TDM::createStartPage() {
 
   tbutama->setEnabled(false); // until the master-data step ends
   applyPageRights(false);
+
+  PC.setUpdateTable(QStringLiteral("klien"));
+  PC.onNewRecord.add([this](db::Dataset &d) { d.setValue(QStringLiteral("ID"), nextId(QStringLiteral("KLIEN"))); });
 }
 
 void TDM::createWelcomePage() {
@@ -262,8 +265,11 @@ void TDM::createWelcomePage() {
   BTKK = bigButton("BTKK", "Pengeluaran Kas / Bank", 5, Picture::CashOut, QColor(0xc0, 0x3b, 0x2b), tbutama);
   BTMutasi = bigButton("BTMutasi", "Mutasi Lokasi Barang", 6, Picture::Transfer, QColor(0x7d, 0x5b, 0xa6), tbutama);
   ToolButton1 = bigButton("ToolButton1", "Keluar", 0, Picture::Exit, QColor(0x6b, 0x6b, 0x6b), tbutama);
+  tbutama->setAttribute(Qt::WA_StyledBackground);
+  tbutama->setStyleSheet(QStringLiteral(
+      "QWidget#tbutama { background: palette(base); border: 1px solid palette(midlight); border-radius: 10px; }"));
   auto *buttons = new QHBoxLayout(tbutama);
-  buttons->setContentsMargins(18, 14, 18, 14);
+  buttons->setContentsMargins(12, 10, 12, 10);
   buttons->setSpacing(6);
   for (QToolButton *b : {BTPB, BTPJ, BTPP, BTTAGIHAN, BTKK, BTMutasi}) {
     buttons->addWidget(b);
@@ -307,11 +313,15 @@ void TDM::createWelcomePage() {
   prepLayout->addLayout(dateRow);
   prepLayout->addWidget(P1, 1);
 
+  auto *body = new QVBoxLayout;
+  body->setContentsMargins(18, 18, 18, 0);
+  body->setSpacing(12);
+  body->addWidget(tbutama);
   auto *layout = new QVBoxLayout(TABWELCOME);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(header);
-  layout->addWidget(tbutama);
+  layout->addLayout(body);
   layout->addWidget(Prep, 1);
   layout->addStretch(0);
 

@@ -25,12 +25,7 @@ void DmFixture::startDemo(const QString &operatorName, const QString &type) {
 
 void DmFixture::createModule(const QString &operatorName, const QString &type) {
   dm = std::make_unique<TDM>();
-  db::ConnectionSettings s = dm->server.settings();
-  s.host = params.host;
-  s.port = params.port;
-  s.database = params.database;
-  dm->server.setSettings(s);
-  dm->server.setRetryPolicy(20, 25); // a test never waits for ever
+  testdb::pointAt(dm->server, params);
   login(operatorName, type);
 }
 

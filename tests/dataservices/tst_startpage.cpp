@@ -85,6 +85,10 @@ private Q_SLOTS:
     // The start page greets the operator in the shop's name.
     QCOMPARE(dm().TABWELCOME->findChild<QLabel *>(QStringLiteral("LPERUSAHAAN"))->text(), QStringLiteral("Tokoria Motor"));
     QCOMPARE(dm().TABWELCOME->findChild<QLabel *>(QStringLiteral("LOPERATOR"))->text(), user);
+    // A workstation row made here is numbered from the table.
+    dm().PC.append();
+    QCOMPARE(dm().PC.value(QStringLiteral("ID")).toInt(), 6);
+    dm().PC.cancel();
   }
 
   void aMissingRegionFileStopsTheStep() {

@@ -12,12 +12,7 @@ void ShopFixture::login(const QString &operatorName, const QString &type) {
   line.setText(2, type);
   main = std::make_unique<TFMAIN>();
   dm = new TDM;
-  db::ConnectionSettings s = dm->server.settings();
-  s.host = db.host;
-  s.port = db.port;
-  s.database = db.database;
-  dm->server.setSettings(s);
-  dm->server.setRetryPolicy(20, 25); // a test never waits for ever
+  testdb::pointAt(dm->server, db);
   dm->DOPERATOR.setParam(QStringLiteral("OPR"), operatorName);
   dm->reportMenuStep = [this] { main->getmenulaporan(); };
   main->attachTab(dm);

@@ -34,12 +34,7 @@ class TestWorkstations : public QObject {
     ui::StatusLine::instance().setText(2, QStringLiteral("Administrator"));
     ui::StatusLine::instance().setText(3, QStringLiteral("KOMPUTER-ASING"));
     m_dm = std::make_unique<TDM>();
-    db::ConnectionSettings s = m_dm->server.settings();
-    s.host = m_db.host;
-    s.port = m_db.port;
-    s.database = m_db.database;
-    m_dm->server.setSettings(s);
-    m_dm->server.setRetryPolicy(20, 25);
+    testdb::pointAt(m_dm->server, m_db);
     m_dm->DOPERATOR.setParam(QStringLiteral("OPR"), QStringLiteral("SITI"));
     m_dm->registerEditor([](db::Dataset &ds) { return openEditorForDataset(ds) == QDialog::Accepted; });
   }

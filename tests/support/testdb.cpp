@@ -1,5 +1,7 @@
 #include "testdb.h"
 
+#include "db/connection.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -78,6 +80,15 @@ QString admin(const Params &p, const QString &sql) {
 
 QString client(const Params &p, const QString &sql) {
   return runClient(p, p.database, sql, false);
+}
+
+void pointAt(db::Connection &connection, const Params &p) {
+  db::ConnectionSettings s = connection.settings();
+  s.host = p.host;
+  s.port = p.port;
+  s.database = p.database;
+  connection.setSettings(s);
+  connection.setRetryPolicy(20, 25);
 }
 
 } // namespace testdb

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace db {
+class Connection;
+}
+
 namespace testdb {
 
 struct Params {
@@ -33,6 +37,10 @@ Params freshDemo(const QString &suffix = QString());
 // Runs statements through the mariadb client as the administrator; returns its output
 // (tab-separated rows, no column names). Aborts on a failing statement.
 QString admin(const Params &p, const QString &sql);
+
+// Points a connection (the data module's `server`) at the database, keeping its account, and
+// bounds its connect-until-connected loop so a test never waits for ever.
+void pointAt(db::Connection &connection, const Params &p);
 
 // The same as the client's own account (data rights only), to prove the client may do it.
 QString client(const Params &p, const QString &sql);
