@@ -87,6 +87,7 @@ void TFMAIN::getmenulaporan() {
   if (!dm || !root)
     return;
   status(QStringLiteral("Menyiapkan Menu Laporan"));
+  dm->server.connectUntilConnected();
   db::Dataset templ(&dm->server, QStringLiteral("bantu"),
                     QStringLiteral("select lt.* from laporantemplate lt inner join operator o on o.tipe = "
                                    "lt.namatemplate where namauser=") +

@@ -55,6 +55,7 @@ void TFMAIN::getmenu() {
   if (!dm)
     return;
   status(QStringLiteral("Menyiapkan Menu Aplikasi"));
+  dm->server.connectUntilConnected();
   if (db::Dataset *codes = dm->DATAKODE) {
     // Leaves the transaction codes on their first production code.
     codes->setFilterText(QStringLiteral("tipe='PRODUKSI'"));
@@ -110,6 +111,7 @@ void TFMAIN::writeMenuCatalogue() {
   TDM *dm = DM();
   if (!dm)
     return;
+  dm->server.connectUntilConnected();
   db::Dataset rows(&dm->server, QStringLiteral("bantu"), QStringLiteral("select * from menu"));
   rows.setUpdateTable(QStringLiteral("menu"));
   rows.open();

@@ -1,3 +1,4 @@
+#include "regionsample.h"
 #include "scriptedprompts.h"
 #include "shopfixture.h"
 
@@ -71,8 +72,37 @@ private Q_SLOTS:
   void initTestCase() {
     f.db = testdb::freshDemo();
     TFMAIN::settingFile = m_dir.filePath(QStringLiteral("setting.ini"));
+    TDM::regionFolder = writeSampleRegionFiles(m_dir.filePath(QStringLiteral("data")));
   }
   void cleanup() { f.logout(); }
+
+  void theMasterDataStepBuildsTheOperatorsMenus_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("purchases");
+    QTest::addColumn<int>("reports");
+    QTest::newRow("developer") << "DEVELOPER" << "DEVELOPER" << true << 15;
+    QTest::newRow("cashier") << "RINA" << "Kasir Penjualan" << false << 6;
+    QTest::newRow("warehouse") << "DEDI" << "Gudang" << false << 3;
+  }
+  void theMasterDataStepBuildsTheOperatorsMenus() {
+    QFETCH(QString, user);
+    QFETCH(QString, type);
+    QFETCH(bool, purchases);
+    QFETCH(int, reports);
+    f.login(user, type);
+    f.dm->menuStep = [this] { f.main->refreshMenus(); }; // as the program installs it
+    f.dm->masterDataStep();
+    QCOMPARE(ui::StatusLine::instance().text(ui::StatusLine::MessagePanel), QStringLiteral("Selesai"));
+    QVERIFY(f.dm->tbutama->isEnabled());
+    QCOMPARE(item("ActBeli1")->isVisible(), purchases);
+    QCOMPARE(!f.dm->BTPB->isHidden(), purchases);
+    int shown = 0;
+    for (QAction *a : f.main->menu(QStringLiteral("Laporan2"))->findChildren<QAction *>())
+      if (a->property("tag").isValid() && a->isVisible())
+        ++shown;
+    QCOMPARE(shown, reports);
+  }
 
   void theDeveloperKeepsTheWholeDesignedMenu() {
     f.login(QStringLiteral("DEVELOPER"), QStringLiteral("DEVELOPER"));
