@@ -89,6 +89,9 @@ public:
   // The window of a transaction code: opened with the code and the number (null for a new one).
   using TransactionOpener = std::function<void(const QString &code, const QVariant &number)>;
   void registerTransactionWindow(const QString &code, TransactionOpener opener);
+  bool hasTransactionWindow(const QString &code) const {
+    return m_transactionWindows.contains(code.toUpper());
+  }
 
   // --- status line, messages, roles and supervisor codes ----------------------------------------
   void setStatusPanel(int index, const QString &text);
