@@ -1,0 +1,35 @@
+// A data module on a private copy of the demo shop (or of the bare schema) with an operator
+// logged in, the shared lists the list windows read, a recording master data editor and
+// recording transaction windows.
+#pragma once
+#include "dataservices/udm.h"
+#include "testdb.h"
+
+#include <QStringList>
+#include <memory>
+
+struct ListFixture {
+  testdb::Params params;
+  std::unique_ptr<TDM> dm;
+
+  // What the master data editor saw, one entry per call: dataset name, state and the row's id.
+  QStringList editorCalls;
+  bool editorSaves = false;
+  // What the transaction windows were opened with: code + " " + number ("null" for a new one).
+  QStringList windowCalls;
+
+  // The demo shop (or the bare schema) and an operator of that type; status panels as after login.
+  void start(bool demo = true, const QString &operatorName = QStringLiteral("SITI"),
+             const QString &type = QStringLiteral("Administrator"));
+  void registerWindow(const QString &code);
+  // The data module's shared dataset of that name.
+  db::Dataset &shared(const QString &name) const;
+  QString admin(const QString &sql) const { return testdb::admin(params, sql).trimmed(); }
+  void stop();
+
+private:
+  void ensureSharedLists();
+};
+
+// Removes a list's layout and print files, so a test starts from the default layout.
+void removeListFiles(const QString &listName);
