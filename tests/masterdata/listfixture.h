@@ -19,8 +19,11 @@ struct ListFixture {
   QStringList windowCalls;
 
   // The demo shop (or the bare schema) and an operator of that type; status panels as after login.
+  // The database is loaded once and kept for the next call that asks for the same kind (a test
+  // that changes data asks for `fresh`).
   void start(bool demo = true, const QString &operatorName = QStringLiteral("SITI"),
-             const QString &type = QStringLiteral("Administrator"));
+             const QString &type = QStringLiteral("Administrator"), bool fresh = false);
+  void login(const QString &operatorName, const QString &type);
   void registerWindow(const QString &code);
   // The data module's shared dataset of that name.
   db::Dataset &shared(const QString &name) const;
@@ -29,6 +32,7 @@ struct ListFixture {
 
 private:
   void ensureSharedLists();
+  bool m_demo = false;
 };
 
 // Removes a list's layout and print files, so a test starts from the default layout.

@@ -18,6 +18,7 @@
 #include "ui/ucxsetgrid.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -88,9 +89,9 @@ private Q_SLOTS:
     for (const QPointer<QWidget> &w : m_windows)
       delete w.data();
     m_windows.clear();
-    f.stop();
     removeListFiles(ItemList);
   }
+  void cleanupTestCase() { f.stop(); }
 
   void headerFollowsTheParametersOfTheText_data();
   void headerFollowsTheParametersOfTheText();
@@ -183,7 +184,8 @@ void TestDataLists::prosesAssignsEveryFieldToItsParameters() {
                            firstValue(w, "idsatuan"), firstValue(w, "isi")};
   const QStringList want = {"2024-08-01", "2024-08-17", contact, contact, location, location,
                             "null", // an empty field gives no value
-                            "110.01", "110.01", "110.01", unit[0], unit[0], unit[1], unit[2]};
+                            "110.01", "110.01", "110.01", unit[0], unit[0], unit[1],
+                            QString::number(unit[2].toDouble())};
   QCOMPARE(got, want);
 }
 
@@ -282,6 +284,7 @@ void TestDataLists::printFileTurnsThePage() {
   f.start();
   TFBData *w = itemList();
   QCOMPARE(w->printedPages().pages.at(0).size, QSizeF(210, 297));
+  QDir().mkpath(appDir() + QStringLiteral("Grids"));
   QFile prn(appDir() + QStringLiteral("Grids/") + ItemList + QStringLiteral(".prn"));
   QVERIFY(prn.open(QIODevice::WriteOnly));
   prn.write("[Print]\r\nOrientation=1\r\nOneGroupPerPage=0\r\n");
@@ -383,11 +386,15 @@ void TestDataLists::rowKeysAndDoubleClickGoThroughTheEditor() {
   db::Dataset &items = f.shared(QStringLiteral("BARANG"));
   const int rows = items.rowCount();
   w->GD->setFocusedRow(2);
-  const QString id = items.value(QStringLiteral("id")).toString();
+  // A double click edits the row it is on.
+  const int target = input == QLatin1String("double click") ? 4 : 2;
+  const QString id =
+      w->GD->value(w->GD->recordAt(target), w->GD->columnByFieldName(QStringLiteral("id"))).toString();
   QTableView *table = w->cxGrid1->table();
   if (input == QLatin1String("double click")) {
-    const QRect cell = table->visualRect(table->model()->index(2, 2));
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    const QPoint cell = table->visualRect(table->model()->index(target, 2)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell); // a double click's first press
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell);
   } else {
     QTest::keyClick(table, input == QLatin1String("F2")   ? Qt::Key_F2
                            : input == QLatin1String("F3") ? Qt::Key_F3
@@ -420,7 +427,7 @@ void TestDataLists::reportRowsAreNeverEdited() {
 }
 
 void TestDataLists::refreshReadsTheRowsAgainAndStaysOnTheRow() {
-  f.start();
+  f.start(true, QStringLiteral("SITI"), QStringLiteral("Administrator"), true);
   TFBData *w = itemList();
   db::Dataset &items = f.shared(QStringLiteral("BARANG"));
   w->GD->setFocusedRow(4);
