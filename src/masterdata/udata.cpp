@@ -42,10 +42,18 @@ QWidget *panel(const QString &name, QWidget *parent) {
   return p;
 }
 
-ui::LookupEdit *lookup(const QString &name, QLabel *label, QWidget *panel, int width) {
-  auto *e = new ui::LookupEdit(name, nullptr, panel);
+// A lookup edit over one of the data module's shared lookups (an edit of its own without them).
+ui::LookupEditBase *lookup(const QString &name, ui::EditProperties *shared, QWidget *panel) {
+  if (auto *grid = qobject_cast<ui::GridLookupProperties *>(shared))
+    return new ui::GridLookupEdit(name, grid, panel);
+  return new ui::LookupEdit(name, qobject_cast<ui::LookupProperties *>(shared), panel);
+}
+
+ui::LookupEditBase *field(const QString &name, QLabel *label, ui::EditProperties *shared, QWidget *panel,
+                          int width) {
+  ui::LookupEditBase *e = lookup(name, shared, panel);
   e->setMinimumWidth(width);
-  label->setBuddy(e->lineEdit());
+  label->setBuddy(e);
   panel->layout()->addWidget(label);
   panel->layout()->addWidget(e);
   return e;
@@ -58,7 +66,7 @@ QPushButton *button(const QString &name, const QString &text, QWidget *parent) {
   return b;
 }
 
-QVariant keyOf(const ui::LookupEdit *e) {
+QVariant keyOf(const ui::LookupEditBase *e) {
   const QVariant v = e->editValue();
   return v.isValid() ? v : QVariant();
 }
@@ -162,21 +170,29 @@ void TFBData::buildHeader() {
   TGL1->setEditValue(QDate(today.year(), today.month(), 1));
   TGL2->setEditValue(today);
 
+  TDM *dm = DM();
   pkontak = panel(QStringLiteral("pkontak"), PHEADER);
-  EKontak = lookup(QStringLiteral("EKontak"), caption(QStringLiteral("LKontak"), QStringLiteral("&Kontak :"), pkontak), pkontak, 220);
+  EKontak = field(QStringLiteral("EKontak"), caption(QStringLiteral("LKontak"), QStringLiteral("&Kontak :"), pkontak),
+                  dm ? dm->ExKontakLabel : nullptr, pkontak, 220);
   PLokasi = panel(QStringLiteral("PLokasi"), PHEADER);
-  ELokasi = lookup(QStringLiteral("ELokasi"), caption(QStringLiteral("LLokasi"), QStringLiteral("&Lokasi :"), PLokasi), PLokasi, 110);
+  ELokasi = field(QStringLiteral("ELokasi"), caption(QStringLiteral("LLokasi"), QStringLiteral("&Lokasi :"), PLokasi),
+                  dm ? dm->ExLokasi : nullptr, PLokasi, 110);
   PPegawai = panel(QStringLiteral("PPegawai"), PHEADER);
-  EPegawai = lookup(QStringLiteral("EPegawai"), caption(QStringLiteral("LPegawai"), QStringLiteral("  &Pegawai :"), PPegawai), PPegawai, 110);
+  EPegawai = field(QStringLiteral("EPegawai"),
+                   caption(QStringLiteral("LPegawai"), QStringLiteral("  &Pegawai :"), PPegawai),
+                   dm ? dm->ExPegKode : nullptr, PPegawai, 110);
   PREKKAS = panel(QStringLiteral("PREKKAS"), PHEADER);
-  EREKKAS = lookup(QStringLiteral("EREKKAS"), caption(QStringLiteral("LREKKAS"), QStringLiteral("Kas / Bank :"), PREKKAS), PREKKAS, 180);
+  EREKKAS = field(QStringLiteral("EREKKAS"), caption(QStringLiteral("LREKKAS"), QStringLiteral("Kas / Bank :"), PREKKAS),
+                  dm ? dm->ExRek : nullptr, PREKKAS, 180);
   btShow = button(QStringLiteral("btShow"), QStringLiteral("Show"), PREKKAS);
   btrefresh = button(QStringLiteral("btrefresh"), QStringLiteral("Refresh"), PREKKAS);
   PREKKAS->layout()->addWidget(btShow);
   PREKKAS->layout()->addWidget(btrefresh);
   pbarang = panel(QStringLiteral("pbarang"), PHEADER);
-  EKDBRG = lookup(QStringLiteral("EKDBRG"), caption(QStringLiteral("LKDBRG"), QStringLiteral("&Data Barang"), pbarang), pbarang, 260);
-  ESATUAN = lookup(QStringLiteral("ESATUAN"), caption(QStringLiteral("LSATUAN"), QStringLiteral("Satuan :"), pbarang), pbarang, 80);
+  EKDBRG = field(QStringLiteral("EKDBRG"), caption(QStringLiteral("LKDBRG"), QStringLiteral("&Data Barang"), pbarang),
+                 dm ? dm->ExBarangLabel : nullptr, pbarang, 260);
+  ESATUAN = field(QStringLiteral("ESATUAN"), caption(QStringLiteral("LSATUAN"), QStringLiteral("Satuan :"), pbarang),
+                  dm ? dm->ExSatuan : nullptr, pbarang, 80);
 
   BtAppFilter = button(QStringLiteral("BtAppFilter"), QStringLiteral("Proses"), PHEADER);
   btsetting = button(QStringLiteral("btsetting"), QStringLiteral("Setting"), PHEADER);
@@ -222,7 +238,7 @@ void TFBData::prepareHeader() {
   for (const QString &p : datasql->paramNames())
     params << p.toUpper();
   choosePanels(params);
-  bindLists(params.contains(QStringLiteral("REKKAS")));
+  openLists(params.contains(QStringLiteral("REKKAS")));
 }
 
 void TFBData::choosePanels(const QStringList &params) {
@@ -260,33 +276,35 @@ void TFBData::choosePanels(const QStringList &params) {
   PHEADER->setVisible(any);
 }
 
-void TFBData::bindLists(bool cashAccounts) {
+void TFBData::openLists(bool cashAccounts) {
   TDM *dm = DM();
   if (!dm)
     return;
-  const auto bind = [dm](ui::LookupEdit *edit, const QString &dataset, const QString &key,
-                         const QString &shown) {
-    if (!visibleIn(edit) || !visibleIn(edit->parentWidget()))
-      return;
-    db::Dataset *list = dm->dataset(dataset);
-    if (!list)
-      return;
-    edit->ownProperties()->setList(list, key, {shown});
-    // A list that cannot be opened leaves its field empty; the report still runs.
-    ui::guard([list] { openIfClosed(list); });
-  };
-  bind(EKontak, QStringLiteral("KONTAK"), QStringLiteral("ID"), QStringLiteral("LABEL"));
-  bind(ELokasi, QStringLiteral("VLOKASI"), QStringLiteral("ID"), QStringLiteral("KODE"));
-  bind(EPegawai, QStringLiteral("PEGAWAI"), QStringLiteral("ID"), QStringLiteral("KODE"));
-  bind(EKDBRG, QStringLiteral("BARANG"), QStringLiteral("id"), QStringLiteral("label"));
-  bind(ESATUAN, QStringLiteral("SATUAN"), QStringLiteral("ID"), QStringLiteral("SATUAN"));
-  // Without REKKAS the field offers every account; with it the cash and bank accounts, all of
-  // them to the developer and supervisors, else those this operator may use.
-  QString accounts = QStringLiteral("REKENING");
+  // With REKKAS the field offers the cash and bank accounts: all of them to the developer and
+  // supervisors, else those this operator may use; without it, every account.
   if (cashAccounts)
-    accounts = dm->isDeveloper() || dm->isRoleSP() ? QStringLiteral("REKKAS")
-                                                   : QStringLiteral("REKKASOPR");
-  bind(EREKKAS, accounts, QStringLiteral("KODE"), QStringLiteral("ALIAS"));
+    useCashAccounts(dm->isDeveloper() || dm->isRoleSP() ? dm->ExRekKas : dm->ExRekkasOpr);
+  for (ui::LookupEditBase *edit : {EKontak, ELokasi, EPegawai, EREKKAS, EKDBRG, ESATUAN}) {
+    if (edit->isHidden() || edit->parentWidget()->isHidden())
+      continue;
+    // A list that cannot be read leaves its field empty; the report still runs.
+    if (ui::LookupPropertiesBase *p = edit->activeProperties())
+      ui::guard([p] { openIfClosed(p->listDataset()); });
+  }
+}
+
+void TFBData::useCashAccounts(ui::LookupPropertiesBase *accounts) {
+  if (!accounts || EREKKAS->activeProperties() == accounts)
+    return;
+  // The field is made anew for the other list, in the same place.
+  auto *row = static_cast<QHBoxLayout *>(PREKKAS->layout());
+  const int at = row->indexOf(EREKKAS);
+  ui::LookupEditBase *old = EREKKAS;
+  EREKKAS = lookup(QStringLiteral("EREKKAS"), accounts, PREKKAS);
+  EREKKAS->setMinimumWidth(old->minimumWidth());
+  row->insertWidget(at, EREKKAS);
+  findChild<QLabel *>(QStringLiteral("LREKKAS"))->setBuddy(EREKKAS);
+  delete old;
 }
 
 void TFBData::showEvent(QShowEvent *event) {

@@ -38,7 +38,8 @@ namespace ui {
 class DBDateEdit;
 class DataGrid;
 class GridView;
-class LookupEdit;
+class LookupEditBase;
+class LookupPropertiesBase;
 struct GridKey;
 } // namespace ui
 
@@ -65,7 +66,9 @@ public:
   QWidget *PPeriode, *pkontak, *PLokasi, *PPegawai, *PREKKAS, *pbarang;
   QLabel *LTGL1, *LTGL2;
   ui::DBDateEdit *TGL1, *TGL2;
-  ui::LookupEdit *EKontak, *ELokasi, *EPegawai, *EREKKAS, *EKDBRG, *ESATUAN;
+  // The data module's shared lookups: contacts by label, locations and employees by code, the
+  // accounts, items by label and units.
+  ui::LookupEditBase *EKontak, *ELokasi, *EPegawai, *EREKKAS, *EKDBRG, *ESATUAN;
   QPushButton *BtAppFilter, *btsetting, *btrestoregrid, *Btcetak2, *btShow, *btrefresh;
   db::DataSource *dsView; // what the grid shows
   db::DataSource *DSDATA; // the master dataset behind it (none for a query list)
@@ -102,7 +105,8 @@ private:
   void buildHeader();
   void prepareHeader();
   void choosePanels(const QStringList &params);
-  void bindLists(bool cashAccounts);
+  void openLists(bool cashAccounts);
+  void useCashAccounts(ui::LookupPropertiesBase *accounts);
   void assignParameters();
   void drawPageHeader(report::GridPageHeader &header) const;
   QString shownCashText() const;

@@ -1,6 +1,5 @@
 // A data module on a private copy of the demo shop (or of the bare schema) with an operator
-// logged in, the shared lists the list windows read, a recording master data editor and
-// recording transaction windows.
+// logged in, a recording master data editor and recording transaction windows.
 #pragma once
 #include "dataservices/udm.h"
 #include "testdb.h"
@@ -21,8 +20,8 @@ struct ListFixture {
   // The demo shop (or the bare schema) and an operator of that type; status panels as after login.
   // The database is loaded once and kept for the next call that asks for the same kind (a test
   // that changes data asks for `fresh`).
-  void start(bool demo = true, const QString &operatorName = QStringLiteral("SITI"),
-             const QString &type = QStringLiteral("Administrator"), bool fresh = false);
+  void start(bool demo = true, const QString &operatorName = QStringLiteral("BUDI"),
+             const QString &type = QStringLiteral("SUPERVISOR"), bool fresh = false);
   void login(const QString &operatorName, const QString &type);
   void registerWindow(const QString &code);
   // The data module's shared dataset of that name.
@@ -31,7 +30,6 @@ struct ListFixture {
   void stop();
 
 private:
-  void ensureSharedLists();
   bool m_demo = false;
 };
 

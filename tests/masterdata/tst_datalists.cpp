@@ -215,6 +215,7 @@ void TestDataLists::cashFieldOffersTheAccountsTheOperatorMayUse_data() {
   QTest::addColumn<QString>("param");
   QTest::addColumn<QString>("list");
   QTest::newRow("any account") << "SITI" << "Administrator" << "NOREK" << "REKENING";
+  QTest::newRow("any account, also for a supervisor") << "BUDI" << "SUPERVISOR" << "REK" << "REKENING";
   QTest::newRow("cash of a plain operator") << "SITI" << "Administrator" << "REKKAS" << "REKKASOPR";
   QTest::newRow("cash of a supervisor") << "BUDI" << "SUPERVISOR" << "REKKAS" << "REKKAS";
   QTest::newRow("cash of the developer") << "K00" << "DEVELOPER" << "REKKAS" << "REKKAS";
@@ -227,13 +228,14 @@ void TestDataLists::cashFieldOffersTheAccountsTheOperatorMayUse() {
   QFETCH(QString, list);
   f.start(true, operatorName, type);
   TFBData *w = report(QStringLiteral("select notrans from transaksi where rek_kas = :") + param);
-  auto *props = static_cast<ui::LookupProperties *>(w->EREKKAS->activeProperties());
+  ui::LookupPropertiesBase *props = w->EREKKAS->activeProperties();
   QVERIFY(props->listDataset());
   QCOMPARE(props->listDataset()->name(), list);
   QVERIFY(props->listDataset()->isActive());
   if (list == QLatin1String("REKKASOPR")) // only what rekeningakses grants SITI: cash and bank
     QCOMPARE(props->listDataset()->rowCount(),
-             f.admin(QStringLiteral("select count(distinct norek) from rekeningakses where namauser = 'SITI'")).toInt());
+             f.admin(QStringLiteral("select count(distinct norek) from rekeningakses where namauser = 'SITI' "
+                                     "and subtype = 'KAS'")).toInt());
 }
 
 void TestDataLists::printoutCarriesTheShopCaptionAccountAndPeriod_data() {
@@ -427,7 +429,7 @@ void TestDataLists::reportRowsAreNeverEdited() {
 }
 
 void TestDataLists::refreshReadsTheRowsAgainAndStaysOnTheRow() {
-  f.start(true, QStringLiteral("SITI"), QStringLiteral("Administrator"), true);
+  f.start(true, QStringLiteral("BUDI"), QStringLiteral("SUPERVISOR"), true);
   TFBData *w = itemList();
   db::Dataset &items = f.shared(QStringLiteral("BARANG"));
   w->GD->setFocusedRow(4);

@@ -65,7 +65,7 @@ private Q_SLOTS:
     for (const char *code : {"PJ", "OH"})
       removeListFiles(QStringLiteral("BROWSERTRANSAKSI") + QLatin1String(code));
     // A data module of its own for each test: the windows registered are the test's.
-    f.start(false, QStringLiteral("SITI"), QStringLiteral("Administrator"), true);
+    f.start(false, QStringLiteral("BUDI"), QStringLiteral("SUPERVISOR"), true);
   }
   void cleanup() {
     for (const QPointer<QWidget> &w : m_windows)
