@@ -72,8 +72,10 @@ TFBTRANSAKSI::TFBTRANSAKSI(const QString &name, QWidget *parent) : QWidget(paren
   const QDate today = QDate::currentDate();
   TGL1->setEditValue(QDate(today.year(), today.month(), 1));
   TGL2->setEditValue(today);
-  for (ui::DBDateEdit *e : {TGL1, TGL2})
+  for (ui::DBDateEdit *e : {TGL1, TGL2}) {
     e->lineEdit()->installEventFilter(this);
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 36);
+  }
   btsetting = button(QStringLiteral("btsetting"), QStringLiteral("Setting"), 4, top);
   btbaru = button(QStringLiteral("btbaru"), QStringLiteral("Baru"), 1, top);
   btedit = button(QStringLiteral("btedit"), QStringLiteral("Edit"), 2, top);
@@ -229,7 +231,7 @@ bool TFBTRANSAKSI::windowMissing() {
 }
 
 void TFBTRANSAKSI::btrestoreClick() {
-  masterdata::restoreListLayout(G1, listName());
+  masterdata::restoreListLayout(G1, listName(), cxGrid1);
   newestFirst();
 }
 

@@ -46,24 +46,59 @@ const ui::EditRepository *sharedRepository() {
   return dm ? dm->findChild<ui::EditRepository *>() : nullptr;
 }
 
-void restoreListLayout(ui::GridView *view, const QString &listName) {
+namespace {
+
+// DECIMAL and FLOAT columns without a pattern of their own: thousands separators, up to two
+// decimals ("15.859.500", "1.978,32").
+void groupAmounts(ui::GridView *view) {
+  const QString name = QStringLiteral("ListAmounts");
+  auto *amounts = view->findChild<ui::NumberProperties *>(name, Qt::FindDirectChildrenOnly);
+  for (ui::GridColumn *c : view->columns()) {
+    const db::Field *f = c->field();
+    if (c->properties() || !f || !f->displayFormat().isEmpty() ||
+        (f->type() != db::FieldType::Decimal && f->type() != db::FieldType::Float))
+      continue;
+    if (!amounts)
+      amounts = new ui::NumberProperties(name, QStringLiteral("#,0.##"), view);
+    c->setProperties(amounts);
+  }
+}
+
+void fitColumns(ui::DataGrid *grid, ui::GridView *view) {
+  for (ui::GridColumn *c : view->visibleColumns()) {
+    const int max = c->bestFitMaxWidth();
+    c->setBestFitMaxWidth(300);
+    grid->bestFit(c);
+    c->setBestFitMaxWidth(max);
+  }
+}
+
+} // namespace
+
+void restoreListLayout(ui::GridView *view, const QString &listName, ui::DataGrid *grid) {
   if (!view)
     return;
   BusyCursor busy;
-  view->beginUpdate();
-  // Whatever happens, the grid shows again.
-  struct EndUpdate {
-    ui::GridView *v;
-    ~EndUpdate() { v->endUpdate(); }
-  } end{view};
-  if (db::Dataset *ds = view->dataset(); ds && !ds->isActive())
-    ds->open();
-  try {
-    ui::loadGridProperties(view, ui::gridPropertiesFile(listName), sharedRepository());
-  } catch (const SettingsFileError &e) {
-    ui::showInfo(QString::fromStdString(e.what()));
+  const bool neverSetUp = !QFile::exists(ui::gridLayoutFile(listName));
+  {
+    view->beginUpdate();
+    // Whatever happens, the grid shows again.
+    struct EndUpdate {
+      ui::GridView *v;
+      ~EndUpdate() { v->endUpdate(); }
+    } end{view};
+    if (db::Dataset *ds = view->dataset(); ds && !ds->isActive())
+      ds->open();
+    try {
+      ui::loadGridProperties(view, ui::gridPropertiesFile(listName), sharedRepository());
+    } catch (const SettingsFileError &e) {
+      ui::showInfo(QString::fromStdString(e.what()));
+    }
+    ui::restoreGridLayout(sharedRepository(), view, listName);
+    groupAmounts(view);
   }
-  ui::restoreGridLayout(sharedRepository(), view, listName);
+  if (neverSetUp && grid && view->dataset())
+    fitColumns(grid, view);
 }
 
 bool changeListLayout(ui::GridView *view, const QString &listName) {

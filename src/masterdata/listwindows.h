@@ -34,8 +34,10 @@ const ui::EditRepository *sharedRepository();
 
 // Rebuilds the view's columns from its dataset (opened first when closed) and applies the list's
 // stored properties (".cx") and column layout (".ini"), with the hourglass shown. A damaged ".cx"
-// is told in an alert and the column layout still applies.
-void restoreListLayout(ui::GridView *view, const QString &listName);
+// is told in an alert and the column layout still applies. Amounts without a pattern of their own
+// show with thousands separators; a list that has never been set up (no ".ini") gets its columns
+// as wide as their texts (up to 300 pixels) instead of 60 pixels each.
+void restoreListLayout(ui::GridView *view, const QString &listName, ui::DataGrid *grid = nullptr);
 
 // "Setting": after the settings code, the grid settings dialog; when it is confirmed the column
 // layout and the stored properties are written anew. True when they were written.

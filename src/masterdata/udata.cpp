@@ -169,6 +169,8 @@ void TFBData::buildHeader() {
   const QDate today = QDate::currentDate();
   TGL1->setEditValue(QDate(today.year(), today.month(), 1));
   TGL2->setEditValue(today);
+  for (ui::DBDateEdit *e : {TGL1, TGL2}) // a whole date stays readable however full the header
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 36);
 
   TDM *dm = DM();
   pkontak = panel(QStringLiteral("pkontak"), PHEADER);
@@ -324,7 +326,7 @@ void TFBData::btShowClick() {
 }
 
 void TFBData::btrestoregridClick() {
-  masterdata::restoreListLayout(GD, listName());
+  masterdata::restoreListLayout(GD, listName(), cxGrid1);
   if (!dsView->dataset())
     return;
   if (!GD->findColumn(QStringLiteral("IDURUT")) &&

@@ -1,6 +1,7 @@
 #include "listfixture.h"
 #include "scriptedprompts.h"
 
+#include "common/displayformat.h"
 #include "common/inifile.h"
 #include "dataservices/udm.h"
 #include "db/datasource.h"
@@ -312,7 +313,18 @@ void TestDataLists::withoutLayoutFilesEveryFieldShowsAfterTheRowNumber() {
   QVERIFY(!no->isFocusable());
   QCOMPARE(w->GD->cellText(0, no), QStringLiteral("1"));
   QCOMPARE(w->GD->cellText(9, no), QStringLiteral("10"));
-  QCOMPARE(w->GD->columnByFieldName(QStringLiteral("nama"))->width(), 60);
+  // Never set up: as wide as the names, within reason.
+  const int nama = w->GD->columnByFieldName(QStringLiteral("nama"))->width();
+  QVERIFY2(nama > 60 && nama <= 300, qPrintable(QString::number(nama)));
+  // Amounts show with thousands separators.
+  const ui::GridColumn *jual = w->GD->columnByFieldName(QStringLiteral("jual1"));
+  int row = 0;
+  while (row < w->GD->rowCount() && w->GD->value(w->GD->recordAt(row), jual).toDouble() < 1000)
+    ++row;
+  QVERIFY(row < w->GD->rowCount());
+  const double price = w->GD->value(w->GD->recordAt(row), jual).toDouble();
+  QCOMPARE(w->GD->cellText(row, jual), formatFloat(QStringLiteral("#,0.##"), price));
+  QVERIFY(w->GD->cellText(row, jual).contains(u'.'));
 }
 
 void TestDataLists::confirmedSettingIsTheLayoutNextTime() {
