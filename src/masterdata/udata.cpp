@@ -216,7 +216,6 @@ void TFBData::buildHeader() {
 bool TFBData::isQueryMode() const { return dsView->dataset() == datasql; }
 
 void TFBData::showDataset(db::Dataset *dataset, const QString &keyColumn) {
-  m_master = dataset;
   m_keyColumn = keyColumn;
   DSDATA->setDataset(dataset);
   dsView->setDataset(dataset);
@@ -521,6 +520,8 @@ TFBData *openDataList(const QString &listName, const QString &caption, db::Datas
   const QString name = stripSymbols(listName);
   if (auto *w = masterdata::findListWindow<TFBData>(name)) {
     w->setTag(0);
+    // Brought forward as the operator left it; its rows again if someone closed them meanwhile.
+    ui::guard([w] { openIfClosed(w->dsView->dataset()); });
     ui::attachTab(w);
     return w;
   }

@@ -22,7 +22,6 @@
 #pragma once
 #include "ui/report/gridprint.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class QAction;
@@ -116,7 +115,6 @@ private:
   int m_restoreMarker = 0; // 1 once the first "Proses" has restored the layout
   bool m_shown = false;    // "Show" has run for this window
   QString m_keyColumn;
-  QPointer<db::Dataset> m_master;
 };
 
 // The list of a shared master dataset; one window per list name (created, or found again with

@@ -468,9 +468,18 @@ void TestDataLists::askingAgainBringsTheSameWindow() {
   f.start();
   TFBData *first = itemList();
   QCOMPARE(first->tag(), 1);
+  first->GD->setFindText(QStringLiteral("kampas"));
+  const int found = first->GD->recordCount();
+  QVERIFY(found > 0 && found < f.shared(QStringLiteral("BARANG")).rowCount());
   TFBData *second = itemList();
   QCOMPARE(second, first);
   QCOMPARE(second->tag(), 0);
+  QCOMPARE(second->GD->recordCount(), found); // as the operator left it
+  // Ctrl+F4 closes it; asking again makes a new one.
+  QPointer<TFBData> closing = second;
+  QTest::keyClick(closing->cxGrid1->table(), Qt::Key_F4, Qt::ControlModifier);
+  QTRY_VERIFY(!closing);
+  QCOMPARE(itemList()->tag(), 1);
 
   // A report shown inside its owner: filling it, found there again.
   QWidget owner;
