@@ -1,7 +1,7 @@
 // The lists as the operator opens them from the main menu, on large data: the item list of
 // 50,000 items with a saved layout (hidden and moved columns, widths, a footer count), and the
-// sales list for the busiest month out of a year of business. Each is timed to its first paint and in
-// total (the list idle, its search texts ready), against a plain QSqlQuery reading every value
+// sales list for the busiest month out of a year of business. Each is timed to its first paint and
+// in total (the list idle, its search texts ready), against a plain QSqlQuery reading every value
 // of the same rows in the same run. Best of three rounds each.
 //
 //   bench/gendata tokoria_bench_besar
@@ -36,7 +36,9 @@ QString argument(const QStringList &args, const QString &name, const QString &fa
   return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
 }
 
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double ms(const QElapsedTimer &t) {
+  return t.nsecsElapsed() / 1e6;
+}
 
 // The baseline: the same statement through Qt SQL, every value read.
 double rawFetch(const QString &sql, int *rows) {
@@ -70,12 +72,15 @@ struct Figure {
   double paint = 1e18, total = 1e18, raw = 1e18;
   int rows = 0;
   void print(const char *what) const {
-    std::printf("%s, %d rows: first paint %.0f ms (%.2f x raw), total %.0f ms (%.2f x raw); raw QSqlQuery fetch %.0f ms\n",
+    std::printf("%s, %d rows: first paint %.0f ms (%.2f x raw), total %.0f ms (%.2f x raw); raw "
+                "QSqlQuery fetch %.0f ms\n",
                 what, rows, paint, paint / raw, total, total / raw, raw);
   }
 };
 
-QString literal(const QDate &d) { return QLatin1Char('\'') + d.toString(Qt::ISODate) + QLatin1Char('\''); }
+QString literal(const QDate &d) {
+  return QLatin1Char('\'') + d.toString(Qt::ISODate) + QLatin1Char('\'');
+}
 
 } // namespace
 
@@ -85,9 +90,11 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
   const QStringList args = app.arguments();
-  const QString socket = argument(args, QStringLiteral("--socket"),
-                                  qEnvironmentVariable("TOKORIA_TEST_SOCKET", QStringLiteral(".run/testdb/mysqld.sock")));
-  const QString database = argument(args, QStringLiteral("--database"), QStringLiteral("tokoria_bench_besar"));
+  const QString socket = argument(
+      args, QStringLiteral("--socket"),
+      qEnvironmentVariable("TOKORIA_TEST_SOCKET", QStringLiteral(".run/testdb/mysqld.sock")));
+  const QString database =
+      argument(args, QStringLiteral("--database"), QStringLiteral("tokoria_bench_besar"));
 
   TDM dm;
   db::ConnectionSettings s = dm.server.settings();
@@ -105,7 +112,8 @@ int main(int argc, char **argv) {
     raw.setPassword(s.password);
     raw.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + socket);
     if (!raw.open()) {
-      std::fprintf(stderr, "Qt SQL cannot connect to %s on %s\n", qPrintable(database), qPrintable(socket));
+      std::fprintf(stderr, "Qt SQL cannot connect to %s on %s\n", qPrintable(database),
+                   qPrintable(socket));
       return 2;
     }
   }
@@ -114,9 +122,11 @@ int main(int argc, char **argv) {
   db::Dataset &items = *dm.BARANG;
   const QString itemList = QStringLiteral("FORMBARANG");
   {
-    TFBData *w = openDataList(itemList, QStringLiteral("Daftar Barang"), items, QStringLiteral("ID"));
+    TFBData *w =
+        openDataList(itemList, QStringLiteral("Daftar Barang"), items, QStringLiteral("ID"));
     ui::GridView *v = w->GD;
-    for (const char *hidden : {"idgol", "deskripsi", "gambar", "kd", "kg", "pembagi", "dibuat", "aksesakhir", "volakses"})
+    for (const char *hidden : {"idgol", "deskripsi", "gambar", "kd", "kg", "pembagi", "dibuat",
+                               "aksesakhir", "volakses"})
       if (ui::GridColumn *c = v->columnByFieldName(QLatin1String(hidden)))
         c->setVisible(false);
     v->columnByFieldName(QStringLiteral("nama"))->setWidth(260);
@@ -133,7 +143,8 @@ int main(int argc, char **argv) {
     items.close();
     QElapsedTimer t;
     t.start();
-    TFBData *w = openDataList(itemList, QStringLiteral("Daftar Barang"), items, QStringLiteral("ID"));
+    TFBData *w =
+        openDataList(itemList, QStringLiteral("Daftar Barang"), items, QStringLiteral("ID"));
     w->resize(1300, 700);
     w->show();
     w->grab();
@@ -147,7 +158,8 @@ int main(int argc, char **argv) {
   }
   itemFigure.print("item list with its saved layout");
 
-  // --- the sales list of the busiest month ---------------------------------------------------------
+  // --- the sales list of the busiest month
+  // ---------------------------------------------------------
   db::Dataset &sales = *dm.PJ;
   const QDate thisMonth(QDate::currentDate().year(), QDate::currentDate().month(), 1);
   QDate from;
@@ -155,7 +167,8 @@ int main(int argc, char **argv) {
     QSqlQuery q(QSqlDatabase::database(QStringLiteral("raw")));
     q.exec(QStringLiteral("select date_format(tanggal, '%Y-%m-01') from tr where kdtrans = 'PJ' "
                           "group by 1 order by count(*) desc limit 1"));
-    from = q.next() ? QDate::fromString(q.value(0).toString(), Qt::ISODate) : thisMonth.addMonths(-1);
+    from =
+        q.next() ? QDate::fromString(q.value(0).toString(), Qt::ISODate) : thisMonth.addMonths(-1);
   }
   const QDate to = from.addMonths(1).addDays(-1);
   QString salesSql = sales.sql();
@@ -190,7 +203,8 @@ int main(int argc, char **argv) {
     int rows = 0;
     monthFigure.raw = std::min(monthFigure.raw, rawFetch(salesSql, &rows));
     if (rows != monthFigure.rows)
-      std::fprintf(stderr, "the sales list has %d rows, the raw fetch %d\n", monthFigure.rows, rows);
+      std::fprintf(stderr, "the sales list has %d rows, the raw fetch %d\n", monthFigure.rows,
+                   rows);
   }
   {
     QString openSql = sales.sql();

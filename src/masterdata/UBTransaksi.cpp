@@ -37,7 +37,9 @@ QPushButton *button(const QString &name, const QString &text, int tag, QWidget *
   return b;
 }
 
-bool plainKey(Qt::KeyboardModifiers m) { return (m & ~Qt::KeypadModifier) == Qt::NoModifier; }
+bool plainKey(Qt::KeyboardModifiers m) {
+  return (m & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
 
 } // namespace
 
@@ -49,13 +51,15 @@ TFBTRANSAKSI::TFBTRANSAKSI(const QString &name, QWidget *parent) : QWidget(paren
   Datakode = new db::Dataset(server, QStringLiteral("Datakode"),
                              QStringLiteral("Select * from datakode where kode=:KODE"), this);
   Datakode->afterOpen.add([this](db::Dataset &) { DatakodeAfterOpen(); });
-  TRANSAKSI = new db::Dataset(server, QStringLiteral("TRANSAKSI"), QString::fromLatin1(OwnList), this);
+  TRANSAKSI =
+      new db::Dataset(server, QStringLiteral("TRANSAKSI"), QString::fromLatin1(OwnList), this);
   TRANSAKSI->setCachedUpdates(true);
   TRANSAKSI->setReadOnly(true); // nothing behind it writes a transaction
-  Detail = new db::Dataset(server, QStringLiteral("Detail"),
-                           QStringLiteral("Select d.*,b.GOLONGAN, b.JENIS, b.KELOMPOK, b.MERK from Detail d "
-                                          "inner join barang b on b.kode=d.kode where notrans = :NOTRANS"),
-                           this);
+  Detail = new db::Dataset(
+      server, QStringLiteral("Detail"),
+      QStringLiteral("Select d.*,b.GOLONGAN, b.JENIS, b.KELOMPOK, b.MERK from Detail d "
+                     "inner join barang b on b.kode=d.kode where notrans = :NOTRANS"),
+      this);
   dsTransaksi = new db::DataSource(QStringLiteral("dsTransaksi"), nullptr, this);
   dsDetail = new db::DataSource(QStringLiteral("dsDetail"), Detail, this);
 
@@ -140,11 +144,17 @@ TFBTRANSAKSI::TFBTRANSAKSI(const QString &name, QWidget *parent) : QWidget(paren
 
 TFBTRANSAKSI::~TFBTRANSAKSI() = default;
 
-QString TFBTRANSAKSI::code() const { return Datakode->param(QStringLiteral("KODE")).toString(); }
+QString TFBTRANSAKSI::code() const {
+  return Datakode->param(QStringLiteral("KODE")).toString();
+}
 
-db::Dataset *TFBTRANSAKSI::listDataset() const { return dsTransaksi->dataset(); }
+db::Dataset *TFBTRANSAKSI::listDataset() const {
+  return dsTransaksi->dataset();
+}
 
-bool TFBTRANSAKSI::usesOwnQuery() const { return listDataset() == TRANSAKSI; }
+bool TFBTRANSAKSI::usesOwnQuery() const {
+  return listDataset() == TRANSAKSI;
+}
 
 void TFBTRANSAKSI::showList(db::Dataset *list, const QString &code, const QString &title) {
   m_title = title;
@@ -161,7 +171,8 @@ void TFBTRANSAKSI::showList(db::Dataset *list, const QString &code, const QStrin
 QString TFBTRANSAKSI::positionField() const {
   // The data module's lists carry the row's id; the window's own list is kept by its number.
   db::Dataset *ds = listDataset();
-  return ds && ds->findField(QStringLiteral("ID")) ? QStringLiteral("ID") : QStringLiteral("NOTRANS");
+  return ds && ds->findField(QStringLiteral("ID")) ? QStringLiteral("ID")
+                                                   : QStringLiteral("NOTRANS");
 }
 
 void TFBTRANSAKSI::DatakodeAfterOpen() {
@@ -311,12 +322,14 @@ bool TFBTRANSAKSI::eventFilter(QObject *watched, QEvent *event) {
   return QWidget::eventFilter(watched, event);
 }
 
-// --- openers ---------------------------------------------------------------------------------------
+// --- openers
+// ---------------------------------------------------------------------------------------
 
 namespace {
 
 TFBTRANSAKSI *openList(db::Dataset *list, const QString &code, const QString &title) {
-  const QString name = stripSymbols(QStringLiteral("BROWSERTRANSAKSI") + (list ? list->name() : code));
+  const QString name =
+      stripSymbols(QStringLiteral("BROWSERTRANSAKSI") + (list ? list->name() : code));
   if (auto *w = masterdata::findListWindow<TFBTRANSAKSI>(name)) {
     ui::attachTab(w);
     return w;

@@ -47,12 +47,12 @@ public:
   // --- components ----------------------------------------------------------------------------
   QLabel *LPERIODE;
   ui::DBDateEdit *TGL1, *TGL2;
-  QPushButton *btsetting;                    // tag 4
+  QPushButton *btsetting;                   // tag 4
   QPushButton *btbaru, *btedit, *btrefresh; // tags 1, 2, 3 (hidden)
   QPushButton *btrestore;                   // hidden
-  db::Dataset *Datakode;  // "Select * from datakode where kode=:KODE"
-  db::Dataset *TRANSAKSI; // the list of a code the data module has no list for
-  db::Dataset *Detail;    // the lines of a transaction (prepared, not shown)
+  db::Dataset *Datakode;                    // "Select * from datakode where kode=:KODE"
+  db::Dataset *TRANSAKSI;                   // the list of a code the data module has no list for
+  db::Dataset *Detail;                      // the lines of a transaction (prepared, not shown)
   db::DataSource *dsTransaksi, *dsDetail;
   ui::GridView *G1, *G2;
   ui::DataGrid *cxGrid1;

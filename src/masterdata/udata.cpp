@@ -49,8 +49,8 @@ ui::LookupEditBase *lookup(const QString &name, ui::EditProperties *shared, QWid
   return new ui::LookupEdit(name, qobject_cast<ui::LookupProperties *>(shared), panel);
 }
 
-ui::LookupEditBase *field(const QString &name, QLabel *label, ui::EditProperties *shared, QWidget *panel,
-                          int width) {
+ui::LookupEditBase *field(const QString &name, QLabel *label, ui::EditProperties *shared,
+                          QWidget *panel, int width) {
   ui::LookupEditBase *e = lookup(name, shared, panel);
   e->setMinimumWidth(width);
   label->setBuddy(e);
@@ -71,7 +71,9 @@ QVariant keyOf(const ui::LookupEditBase *e) {
   return v.isValid() ? v : QVariant();
 }
 
-bool visibleIn(const QWidget *w) { return !w->isHidden(); }
+bool visibleIn(const QWidget *w) {
+  return !w->isHidden();
+}
 
 } // namespace
 
@@ -83,7 +85,8 @@ TFBData::TFBData(const QString &listName, const QString &caption_, QWidget *pare
 
   dsView = new db::DataSource(QStringLiteral("dsView"), nullptr, this);
   DSDATA = new db::DataSource(QStringLiteral("DSDATA"), nullptr, this);
-  datasql = new db::Dataset(DM() ? &DM()->server : nullptr, QStringLiteral("datasql"), QString(), this);
+  datasql =
+      new db::Dataset(DM() ? &DM()->server : nullptr, QStringLiteral("datasql"), QString(), this);
   datasql->setReadOnly(true);
   datasql->setFilterCaseInsensitive(true);
 
@@ -114,9 +117,12 @@ TFBData::TFBData(const QString &listName, const QString &caption_, QWidget *pare
   actRefresh->setObjectName(QStringLiteral("actRefresh"));
   ActSetting = new QAction(QStringLiteral("Setting"), this);
   ActSetting->setObjectName(QStringLiteral("ActSetting"));
-  connect(actbaru, &QAction::triggered, this, ui::guarded([this] { actbaruExecute(RowAction::New); }));
-  connect(actEdit, &QAction::triggered, this, ui::guarded([this] { actbaruExecute(RowAction::Edit); }));
-  connect(actHapus, &QAction::triggered, this, ui::guarded([this] { actbaruExecute(RowAction::Delete); }));
+  connect(actbaru, &QAction::triggered, this,
+          ui::guarded([this] { actbaruExecute(RowAction::New); }));
+  connect(actEdit, &QAction::triggered, this,
+          ui::guarded([this] { actbaruExecute(RowAction::Edit); }));
+  connect(actHapus, &QAction::triggered, this,
+          ui::guarded([this] { actbaruExecute(RowAction::Delete); }));
   connect(actRefresh, &QAction::triggered, this, ui::guarded([this] { btrefreshClick(); }));
   connect(ActSetting, &QAction::triggered, this, ui::guarded([this] { ActSettingExecute(); }));
 
@@ -131,13 +137,15 @@ TFBData::TFBData(const QString &listName, const QString &caption_, QWidget *pare
       return; // the standard buttons keep their own behaviour
     handled = true;
   };
-  connect(cxGrid1, &ui::DataGrid::cellDoubleClicked, this, ui::guarded([this] { GDCellDblClick(); }));
+  connect(cxGrid1, &ui::DataGrid::cellDoubleClicked, this,
+          ui::guarded([this] { GDCellDblClick(); }));
   GD->onKeyDown = [this](ui::GridKey &k) { G1KeyDown(k); };
   masterdata::addSettingTableEntry(cxGrid1, ActSetting);
 
   connect(btShow, &QPushButton::clicked, this, ui::guarded([this] { btShowClick(); }));
   connect(BtAppFilter, &QPushButton::clicked, this, ui::guarded([this] { BtAppFilterClick(); }));
-  connect(btrestoregrid, &QPushButton::clicked, this, ui::guarded([this] { btrestoregridClick(); }));
+  connect(btrestoregrid, &QPushButton::clicked, this,
+          ui::guarded([this] { btrestoregridClick(); }));
   connect(btsetting, &QPushButton::clicked, ActSetting, &QAction::trigger);
   connect(Btcetak2, &QPushButton::clicked, this, ui::guarded([this] { Btcetak2Click(); }));
   connect(btrefresh, &QPushButton::clicked, this, ui::guarded([this] { btrefreshClick(); }));
@@ -174,26 +182,31 @@ void TFBData::buildHeader() {
 
   TDM *dm = DM();
   pkontak = panel(QStringLiteral("pkontak"), PHEADER);
-  EKontak = field(QStringLiteral("EKontak"), caption(QStringLiteral("LKontak"), QStringLiteral("&Kontak :"), pkontak),
+  EKontak = field(QStringLiteral("EKontak"),
+                  caption(QStringLiteral("LKontak"), QStringLiteral("&Kontak :"), pkontak),
                   dm ? dm->ExKontakLabel : nullptr, pkontak, 220);
   PLokasi = panel(QStringLiteral("PLokasi"), PHEADER);
-  ELokasi = field(QStringLiteral("ELokasi"), caption(QStringLiteral("LLokasi"), QStringLiteral("&Lokasi :"), PLokasi),
+  ELokasi = field(QStringLiteral("ELokasi"),
+                  caption(QStringLiteral("LLokasi"), QStringLiteral("&Lokasi :"), PLokasi),
                   dm ? dm->ExLokasi : nullptr, PLokasi, 110);
   PPegawai = panel(QStringLiteral("PPegawai"), PHEADER);
   EPegawai = field(QStringLiteral("EPegawai"),
                    caption(QStringLiteral("LPegawai"), QStringLiteral("  &Pegawai :"), PPegawai),
                    dm ? dm->ExPegKode : nullptr, PPegawai, 110);
   PREKKAS = panel(QStringLiteral("PREKKAS"), PHEADER);
-  EREKKAS = field(QStringLiteral("EREKKAS"), caption(QStringLiteral("LREKKAS"), QStringLiteral("Kas / Bank :"), PREKKAS),
+  EREKKAS = field(QStringLiteral("EREKKAS"),
+                  caption(QStringLiteral("LREKKAS"), QStringLiteral("Kas / Bank :"), PREKKAS),
                   dm ? dm->ExRek : nullptr, PREKKAS, 180);
   btShow = button(QStringLiteral("btShow"), QStringLiteral("Show"), PREKKAS);
   btrefresh = button(QStringLiteral("btrefresh"), QStringLiteral("Refresh"), PREKKAS);
   PREKKAS->layout()->addWidget(btShow);
   PREKKAS->layout()->addWidget(btrefresh);
   pbarang = panel(QStringLiteral("pbarang"), PHEADER);
-  EKDBRG = field(QStringLiteral("EKDBRG"), caption(QStringLiteral("LKDBRG"), QStringLiteral("&Data Barang"), pbarang),
+  EKDBRG = field(QStringLiteral("EKDBRG"),
+                 caption(QStringLiteral("LKDBRG"), QStringLiteral("&Data Barang"), pbarang),
                  dm ? dm->ExBarangLabel : nullptr, pbarang, 260);
-  ESATUAN = field(QStringLiteral("ESATUAN"), caption(QStringLiteral("LSATUAN"), QStringLiteral("Satuan :"), pbarang),
+  ESATUAN = field(QStringLiteral("ESATUAN"),
+                  caption(QStringLiteral("LSATUAN"), QStringLiteral("Satuan :"), pbarang),
                   dm ? dm->ExSatuan : nullptr, pbarang, 80);
 
   BtAppFilter = button(QStringLiteral("BtAppFilter"), QStringLiteral("Proses"), PHEADER);
@@ -213,7 +226,9 @@ void TFBData::buildHeader() {
     w->setVisible(false);
 }
 
-bool TFBData::isQueryMode() const { return dsView->dataset() == datasql; }
+bool TFBData::isQueryMode() const {
+  return dsView->dataset() == datasql;
+}
 
 void TFBData::showDataset(db::Dataset *dataset, const QString &keyColumn) {
   m_keyColumn = keyColumn;
@@ -328,8 +343,7 @@ void TFBData::btrestoregridClick() {
   masterdata::restoreListLayout(GD, listName(), cxGrid1);
   if (!dsView->dataset())
     return;
-  if (!GD->findColumn(QStringLiteral("IDURUT")) &&
-      !GD->columnByFieldName(QStringLiteral("IDURUT")))
+  if (!GD->findColumn(QStringLiteral("IDURUT")) && !GD->columnByFieldName(QStringLiteral("IDURUT")))
     GD->addRowNumberColumn(QStringLiteral("IDURUT"));
 }
 
@@ -377,7 +391,8 @@ void TFBData::assignParameters() {
     if (TDM *dm = DM()) {
       db::Dataset &q = dm->bantu;
       q.close();
-      q.setSql(QStringLiteral("select isi from brgsatuan where id = :idbarang and idsatuan = :idsatuan"));
+      q.setSql(QStringLiteral(
+          "select isi from brgsatuan where id = :idbarang and idsatuan = :idsatuan"));
       q.setParam(QStringLiteral("idbarang"), keyOf(EKDBRG));
       q.setParam(QStringLiteral("idsatuan"), keyOf(ESATUAN));
       q.open();
@@ -388,7 +403,9 @@ void TFBData::assignParameters() {
   }
 }
 
-void TFBData::ActSettingExecute() { masterdata::changeListLayout(GD, listName()); }
+void TFBData::ActSettingExecute() {
+  masterdata::changeListLayout(GD, listName());
+}
 
 void TFBData::btrefreshClick() {
   TDM *dm = DM();
@@ -439,7 +456,9 @@ void TFBData::actbaruExecute(RowAction action) {
   }
 }
 
-void TFBData::GDCellDblClick() { cxGrid1->navigator()->click(ui::GridView::NavEdit); }
+void TFBData::GDCellDblClick() {
+  cxGrid1->navigator()->click(ui::GridView::NavEdit);
+}
 
 void TFBData::G1KeyDown(ui::GridKey &k) {
   if (k.editing)
@@ -513,7 +532,8 @@ void TFBData::Btcetak2Click() {
   report::showPreview(printedPages(), report::OutputOptions{}, this);
 }
 
-// --- openers ---------------------------------------------------------------------------------------
+// --- openers
+// ---------------------------------------------------------------------------------------
 
 TFBData *openDataList(const QString &listName, const QString &caption, db::Dataset &dataset,
                       const QString &keyColumn) {

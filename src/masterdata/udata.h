@@ -3,7 +3,8 @@
 // actions) or the rows of a stored report's SQL text (from the report menu).
 //
 //   // a master list: one window per list name, found again when asked again
-//   openDataList(QStringLiteral("FORMBARANG"), QStringLiteral("Daftar Barang"), *DM()->dataset("BARANG"));
+//   openDataList(QStringLiteral("FORMBARANG"), QStringLiteral("Daftar Barang"),
+//   *DM()->dataset("BARANG"));
 //   // a stored report: filter fields for exactly the parameters its text uses
 //   openQueryList(QStringLiteral("lapmlap7"), judul, isi, TFBData::Tabbed, FMAIN(), id);
 //

@@ -18,10 +18,11 @@ void ListFixture::start(bool demo, const QString &operatorName, const QString &t
     m_demo = demo;
     params = demo ? testdb::freshDemo() : testdb::fresh();
     if (!demo)
-      testdb::admin(params, QStringLiteral(
-          "insert into operator (namauser, katakunci, tipe, ad, sp) values ('BUDI', 'budi123', 'SUPERVISOR', 1, 1);"
-          "update operator_key set kunci = 'SETTING' where id = 'setting';"
-          "update operator_key set kunci = 'HAPUS' where id = 'hapus';"));
+      testdb::admin(params,
+                    QStringLiteral("insert into operator (namauser, katakunci, tipe, ad, sp) "
+                                   "values ('BUDI', 'budi123', 'SUPERVISOR', 1, 1);"
+                                   "update operator_key set kunci = 'SETTING' where id = 'setting';"
+                                   "update operator_key set kunci = 'HAPUS' where id = 'hapus';"));
     dm = std::make_unique<TDM>();
     db::ConnectionSettings s = dm->server.settings();
     s.host = params.host;

@@ -54,7 +54,8 @@ QStringList headerLines(const report::PreparedReport &pages) {
       continue;
     if (first < 0)
       first = item.rect.top();
-    lines << QStringLiteral("%1 @%2").arg(item.text).arg(qRound((item.rect.top() - first) * 600 / 25.4));
+    lines << QStringLiteral("%1 @%2").arg(item.text).arg(
+        qRound((item.rect.top() - first) * 600 / 25.4));
   }
   return lines;
 }
@@ -73,8 +74,8 @@ class TestDataLists : public QObject {
     return w;
   }
   TFBData *itemList() {
-    return keep(openDataList(ItemList, QStringLiteral("Daftar Barang"), f.shared(QStringLiteral("BARANG")),
-                             QStringLiteral("ID")));
+    return keep(openDataList(ItemList, QStringLiteral("Daftar Barang"),
+                             f.shared(QStringLiteral("BARANG")), QStringLiteral("ID")));
   }
   TFBData *report(const QString &sql, const QString &name = QStringLiteral("lapmlapuji")) {
     return keep(openQueryList(name, QStringLiteral("Laporan Uji"), sql));
@@ -120,23 +121,30 @@ void TestDataLists::headerFollowsTheParametersOfTheText_data() {
   QTest::addColumn<QStringList>("shown");
   QTest::addColumn<QStringList>("labels");
   const QStringList none;
-  QTest::newRow("start date only") << "tanggal >= :TGL1" << QStringList{"PHEADER", "PPeriode", "TGL1"}
-                                   << QStringList{"Periode :"};
+  QTest::newRow("start date only")
+      << "tanggal >= :TGL1" << QStringList{"PHEADER", "PPeriode", "TGL1"}
+      << QStringList{"Periode :"};
   QTest::newRow("end date only") << "tanggal <= :TGL2" << QStringList{"PHEADER", "PPeriode", "TGL2"}
                                  << QStringList{"Periode :"};
-  QTest::newRow("both dates, any case") << "tanggal between :tgl1 and :Tgl2"
-                                        << QStringList{"PHEADER", "PPeriode", "TGL1", "TGL2"}
-                                        << QStringList{"Periode Awal :", "Periode Akhir :"};
+  QTest::newRow("both dates, any case")
+      << "tanggal between :tgl1 and :Tgl2" << QStringList{"PHEADER", "PPeriode", "TGL1", "TGL2"}
+      << QStringList{"Periode Awal :", "Periode Akhir :"};
   QTest::newRow("no known parameter") << "kdtrans = :KODE" << none << none;
-  QTest::newRow("contact by code") << "kontak = :KONTAK" << QStringList{"PHEADER", "pkontak"} << none;
-  QTest::newRow("contact by id") << "idkontak = :IDKONTAK" << QStringList{"PHEADER", "pkontak"} << none;
+  QTest::newRow("contact by code")
+      << "kontak = :KONTAK" << QStringList{"PHEADER", "pkontak"} << none;
+  QTest::newRow("contact by id") << "idkontak = :IDKONTAK" << QStringList{"PHEADER", "pkontak"}
+                                 << none;
   QTest::newRow("location") << "idlokasi = :IDLOKASI" << QStringList{"PHEADER", "PLokasi"} << none;
-  QTest::newRow("employee alone") << "idpegawai = :IDPEGAWAI" << QStringList{"PHEADER", "PPegawai"} << none;
+  QTest::newRow("employee alone") << "idpegawai = :IDPEGAWAI" << QStringList{"PHEADER", "PPegawai"}
+                                  << none;
   QTest::newRow("account as REK") << "rek_kas = :REK" << QStringList{"PHEADER", "PREKKAS"} << none;
-  QTest::newRow("account as NOREK") << "rek_kas = :NOREK" << QStringList{"PHEADER", "PREKKAS"} << none;
-  QTest::newRow("item and its unit's content") << "qty > :ISI and id <> :IDBARANG"
-                                               << QStringList{"PHEADER", "pbarang", "EKDBRG", "ESATUAN"} << none;
-  QTest::newRow("unit alone") << "id <> :IDSATUAN" << QStringList{"PHEADER", "pbarang", "ESATUAN"} << none;
+  QTest::newRow("account as NOREK")
+      << "rek_kas = :NOREK" << QStringList{"PHEADER", "PREKKAS"} << none;
+  QTest::newRow("item and its unit's content")
+      << "qty > :ISI and id <> :IDBARANG" << QStringList{"PHEADER", "pbarang", "EKDBRG", "ESATUAN"}
+      << none;
+  QTest::newRow("unit alone") << "id <> :IDSATUAN" << QStringList{"PHEADER", "pbarang", "ESATUAN"}
+                              << none;
 }
 
 void TestDataLists::headerFollowsTheParametersOfTheText() {
@@ -146,8 +154,8 @@ void TestDataLists::headerFollowsTheParametersOfTheText() {
   f.start();
   ScriptedPrompts prompts;
   TFBData *w = report(QStringLiteral("select notrans from transaksi where ") + where);
-  QCOMPARE(shownOf(w, {"PHEADER", "PPeriode", "TGL1", "TGL2", "pkontak", "PLokasi", "PPegawai", "PREKKAS",
-                       "pbarang", "EKDBRG", "ESATUAN"}),
+  QCOMPARE(shownOf(w, {"PHEADER", "PPeriode", "TGL1", "TGL2", "pkontak", "PLokasi", "PPegawai",
+                       "PREKKAS", "pbarang", "EKDBRG", "ESATUAN"}),
            shown);
   QStringList shownLabels;
   for (QLabel *l : {w->LTGL1, w->LTGL2})
@@ -160,14 +168,17 @@ void TestDataLists::headerFollowsTheParametersOfTheText() {
 
 void TestDataLists::prosesAssignsEveryFieldToItsParameters() {
   f.start();
-  const QStringList unit = f.admin(QStringLiteral("select id, idsatuan, isi from brgsatuan where isi > 1 "
-                                                  "order by id limit 1")).split(u'\t');
+  const QStringList unit =
+      f.admin(QStringLiteral("select id, idsatuan, isi from brgsatuan where isi > 1 "
+                             "order by id limit 1"))
+          .split(u'\t');
   QCOMPARE(unit.size(), 3);
   const QString contact = f.admin(QStringLiteral("select min(id) from ktk where c = 1"));
   const QString location = f.admin(QStringLiteral("select min(id) from lokasi where aktif = 1"));
   TFBData *w = report(QStringLiteral(
       "select :TGL1 tgl1, :TGL2 tgl2, :IDKONTAK idkontak, :KONTAK kontak, :IDLOKASI idlokasi, "
-      ":LOKASI lokasi, :IDPEGAWAI idpegawai, :REKKAS rekkas, :REK rek, :NOREK norek, :IDBARANG idbarang, "
+      ":LOKASI lokasi, :IDPEGAWAI idpegawai, :REKKAS rekkas, :REK rek, :NOREK norek, :IDBARANG "
+      "idbarang, "
       ":KDBR kdbr, :IDSATUAN idsatuan, :ISI isi"));
   QCOMPARE(firstValue(w, "tgl1"), QStringLiteral("null")); // the first run has no parameters yet
   w->TGL1->setEditValue(QDate(2024, 8, 1));
@@ -178,14 +189,25 @@ void TestDataLists::prosesAssignsEveryFieldToItsParameters() {
   w->EKDBRG->setEditValue(unit[0]);
   w->ESATUAN->setEditValue(unit[1]);
   w->BtAppFilter->click();
-  const QStringList got = {firstValue(w, "tgl1"),   firstValue(w, "tgl2"),    firstValue(w, "idkontak"),
-                           firstValue(w, "kontak"), firstValue(w, "idlokasi"), firstValue(w, "lokasi"),
-                           firstValue(w, "idpegawai"), firstValue(w, "rekkas"), firstValue(w, "rek"),
-                           firstValue(w, "norek"),  firstValue(w, "idbarang"), firstValue(w, "kdbr"),
-                           firstValue(w, "idsatuan"), firstValue(w, "isi")};
-  const QStringList want = {"2024-08-01", "2024-08-17", contact, contact, location, location,
+  const QStringList got = {
+      firstValue(w, "tgl1"),      firstValue(w, "tgl2"),     firstValue(w, "idkontak"),
+      firstValue(w, "kontak"),    firstValue(w, "idlokasi"), firstValue(w, "lokasi"),
+      firstValue(w, "idpegawai"), firstValue(w, "rekkas"),   firstValue(w, "rek"),
+      firstValue(w, "norek"),     firstValue(w, "idbarang"), firstValue(w, "kdbr"),
+      firstValue(w, "idsatuan"),  firstValue(w, "isi")};
+  const QStringList want = {"2024-08-01",
+                            "2024-08-17",
+                            contact,
+                            contact,
+                            location,
+                            location,
                             "null", // an empty field gives no value
-                            "110.01", "110.01", "110.01", unit[0], unit[0], unit[1],
+                            "110.01",
+                            "110.01",
+                            "110.01",
+                            unit[0],
+                            unit[0],
+                            unit[1],
                             QString::number(unit[2].toDouble())};
   QCOMPARE(got, want);
 }
@@ -193,11 +215,14 @@ void TestDataLists::prosesAssignsEveryFieldToItsParameters() {
 void TestDataLists::reportRunsWhenShownAndAgainOnProses() {
   f.start();
   QString sql = f.admin(QStringLiteral("select isi from laporan where judul = "
-                                             "'Stok dan Nilai Persediaan per Lokasi'"));
-  const QString location = f.admin(QStringLiteral("select idlokasi from stok where stok <> 0 group by idlokasi "
-                                                  "order by count(*) desc limit 1"));
-  const int expected = f.admin(QStringLiteral("select count(*) from stok where stok <> 0 and idlokasi = ") +
-                               location).toInt();
+                                       "'Stok dan Nilai Persediaan per Lokasi'"));
+  const QString location =
+      f.admin(QStringLiteral("select idlokasi from stok where stok <> 0 group by idlokasi "
+                             "order by count(*) desc limit 1"));
+  const int expected =
+      f.admin(QStringLiteral("select count(*) from stok where stok <> 0 and idlokasi = ") +
+              location)
+          .toInt();
   QVERIFY(expected > 0);
   TFBData *w = report(sql.replace(QStringLiteral("\\n"), QStringLiteral("\n")));
   QVERIFY(w->datasql->isActive());
@@ -215,11 +240,26 @@ void TestDataLists::cashFieldOffersTheAccountsTheOperatorMayUse_data() {
   QTest::addColumn<QString>("type");
   QTest::addColumn<QString>("param");
   QTest::addColumn<QString>("list");
-  QTest::newRow("any account") << "SITI" << "Administrator" << "NOREK" << "REKENING";
-  QTest::newRow("any account, also for a supervisor") << "BUDI" << "SUPERVISOR" << "REK" << "REKENING";
-  QTest::newRow("cash of a plain operator") << "SITI" << "Administrator" << "REKKAS" << "REKKASOPR";
-  QTest::newRow("cash of a supervisor") << "BUDI" << "SUPERVISOR" << "REKKAS" << "REKKAS";
-  QTest::newRow("cash of the developer") << "K00" << "DEVELOPER" << "REKKAS" << "REKKAS";
+  QTest::newRow("any account") << "SITI"
+                               << "Administrator"
+                               << "NOREK"
+                               << "REKENING";
+  QTest::newRow("any account, also for a supervisor") << "BUDI"
+                                                      << "SUPERVISOR"
+                                                      << "REK"
+                                                      << "REKENING";
+  QTest::newRow("cash of a plain operator") << "SITI"
+                                            << "Administrator"
+                                            << "REKKAS"
+                                            << "REKKASOPR";
+  QTest::newRow("cash of a supervisor") << "BUDI"
+                                        << "SUPERVISOR"
+                                        << "REKKAS"
+                                        << "REKKAS";
+  QTest::newRow("cash of the developer") << "K00"
+                                         << "DEVELOPER"
+                                         << "REKKAS"
+                                         << "REKKAS";
 }
 
 void TestDataLists::cashFieldOffersTheAccountsTheOperatorMayUse() {
@@ -235,8 +275,10 @@ void TestDataLists::cashFieldOffersTheAccountsTheOperatorMayUse() {
   QVERIFY(props->listDataset()->isActive());
   if (list == QLatin1String("REKKASOPR")) // only what rekeningakses grants SITI: cash and bank
     QCOMPARE(props->listDataset()->rowCount(),
-             f.admin(QStringLiteral("select count(distinct norek) from rekeningakses where namauser = 'SITI' "
-                                     "and subtype = 'KAS'")).toInt());
+             f.admin(QStringLiteral(
+                         "select count(distinct norek) from rekeningakses where namauser = 'SITI' "
+                         "and subtype = 'KAS'"))
+                 .toInt());
 }
 
 void TestDataLists::printoutCarriesTheShopCaptionAccountAndPeriod_data() {
@@ -244,15 +286,17 @@ void TestDataLists::printoutCarriesTheShopCaptionAccountAndPeriod_data() {
   QTest::addColumn<QStringList>("lines");
   const QString shop = QStringLiteral("Tokoria Motor @0");
   const QString title = QStringLiteral("Laporan Uji @130");
-  QTest::newRow("start date only") << "tanggal >= :TGL1"
-                                   << QStringList{shop, title, "Periode : 01 Agustus 2024 @230"};
+  QTest::newRow("start date only")
+      << "tanggal >= :TGL1" << QStringList{shop, title, "Periode : 01 Agustus 2024 @230"};
   QTest::newRow("end date only") << "tanggal <= :TGL2"
                                  << QStringList{shop, title, "Periode : 17 Agustus 2024 @230"};
   QTest::newRow("period") << "tanggal between :TGL1 and :TGL2"
-                          << QStringList{shop, title, "Periode : 01 Agustus 2024 s/d 17 Agustus 2024 @230"};
+                          << QStringList{shop, title,
+                                         "Periode : 01 Agustus 2024 s/d 17 Agustus 2024 @230"};
   QTest::newRow("account and period")
       << "tanggal between :TGL1 and :TGL2 and rek_kas = :REK"
-      << QStringList{shop, title, "110.02 - Kas Kecil @230", "Periode : 01 Agustus 2024 s/d 17 Agustus 2024 @330"};
+      << QStringList{shop, title, "110.02 - Kas Kecil @230",
+                     "Periode : 01 Agustus 2024 s/d 17 Agustus 2024 @330"};
   QTest::newRow("no header") << "kdtrans = 'PJ'" << QStringList{shop, title};
 }
 
@@ -260,8 +304,8 @@ void TestDataLists::printoutCarriesTheShopCaptionAccountAndPeriod() {
   QFETCH(QString, where);
   QFETCH(QStringList, lines);
   f.start();
-  TFBData *w = report(QStringLiteral("select notrans, tanggal, nilai from transaksi where ") + where +
-                      QStringLiteral(" order by notrans limit 5"));
+  TFBData *w = report(QStringLiteral("select notrans, tanggal, nilai from transaksi where ") +
+                      where + QStringLiteral(" order by notrans limit 5"));
   w->TGL1->setEditValue(QDate(2024, 8, 1));
   w->TGL2->setEditValue(QDate(2024, 8, 17));
   w->EREKKAS->setEditValue(QStringLiteral("110.02"));
@@ -351,7 +395,8 @@ void TestDataLists::confirmedSettingIsTheLayoutNextTime() {
   QCOMPARE(again->tag(), 1); // a new window
   QVERIFY(!again->GD->columnByFieldName(QStringLiteral("merk"))->isVisible());
   QCOMPARE(again->GD->columnByFieldName(QStringLiteral("nama"))->width(), 222);
-  QCOMPARE(again->GD->columnByFieldName(QStringLiteral("nama"))->caption(), QStringLiteral("Nama Barang"));
+  QCOMPARE(again->GD->columnByFieldName(QStringLiteral("nama"))->caption(),
+           QStringLiteral("Nama Barang"));
   QCOMPARE(again->GD->column(0)->caption(), QStringLiteral("No"));
 }
 
@@ -376,7 +421,8 @@ void TestDataLists::f3OnAnEmptyListAppendsThroughTheEditor() {
   QCOMPARE(items.rowCount(), 0);
   QTest::keyClick(w->cxGrid1->table(), Qt::Key_F3);
   QCOMPARE(f.editorCalls.size(), 1);
-  QVERIFY2(f.editorCalls[0].startsWith(QStringLiteral("BARANG insert")), qPrintable(f.editorCalls[0]));
+  QVERIFY2(f.editorCalls[0].startsWith(QStringLiteral("BARANG insert")),
+           qPrintable(f.editorCalls[0]));
   // The editor was closed without saving: the new row is gone again.
   QCOMPARE(items.rowCount(), 0);
   QCOMPARE(items.state(), db::Dataset::State::Browse);
@@ -385,10 +431,14 @@ void TestDataLists::f3OnAnEmptyListAppendsThroughTheEditor() {
 void TestDataLists::rowKeysAndDoubleClickGoThroughTheEditor_data() {
   QTest::addColumn<QString>("input");
   QTest::addColumn<QString>("state");
-  QTest::newRow("F2") << "F2" << "insert";
-  QTest::newRow("F3") << "F3" << "edit";
-  QTest::newRow("Enter") << "Enter" << "edit";
-  QTest::newRow("double click") << "double click" << "edit";
+  QTest::newRow("F2") << "F2"
+                      << "insert";
+  QTest::newRow("F3") << "F3"
+                      << "edit";
+  QTest::newRow("Enter") << "Enter"
+                         << "edit";
+  QTest::newRow("double click") << "double click"
+                                << "edit";
 }
 
 void TestDataLists::rowKeysAndDoubleClickGoThroughTheEditor() {
@@ -403,7 +453,8 @@ void TestDataLists::rowKeysAndDoubleClickGoThroughTheEditor() {
   // A double click edits the row it is on.
   const int target = input == QLatin1String("double click") ? 4 : 2;
   const QString id =
-      w->GD->value(w->GD->recordAt(target), w->GD->columnByFieldName(QStringLiteral("id"))).toString();
+      w->GD->value(w->GD->recordAt(target), w->GD->columnByFieldName(QStringLiteral("id")))
+          .toString();
   QTableView *table = w->cxGrid1->table();
   if (input == QLatin1String("double click")) {
     const QPoint cell = table->visualRect(table->model()->index(target, 2)).center();
@@ -432,7 +483,8 @@ void TestDataLists::reportRowsAreNeverEdited() {
   QTableView *table = w->cxGrid1->table();
   for (Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_Return})
     QTest::keyClick(table, key);
-  QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 1)).center());
+  QTest::mouseDClick(table->viewport(), Qt::LeftButton, {},
+                     table->visualRect(table->model()->index(1, 1)).center());
   w->actHapus->trigger();
   QCOMPARE(w->datasql->rowCount(), 3);
   QCOMPARE(w->datasql->state(), db::Dataset::State::Browse);
@@ -448,17 +500,19 @@ void TestDataLists::refreshReadsTheRowsAgainAndStaysOnTheRow() {
   const QVariant id = items.value(QStringLiteral("id"));
   f.admin(QStringLiteral("update brg set nama = 'Oli Mesin Diganti' where id = ") + id.toString());
   QStringList status;
-  auto recording = connect(&ui::StatusLine::instance(), &ui::StatusLine::changed, this, [&status](int panel) {
-    if (panel == ui::StatusLine::MessagePanel)
-      status << ui::StatusLine::instance().text(panel);
-  });
+  auto recording =
+      connect(&ui::StatusLine::instance(), &ui::StatusLine::changed, this, [&status](int panel) {
+        if (panel == ui::StatusLine::MessagePanel)
+          status << ui::StatusLine::instance().text(panel);
+      });
   QTest::keyClick(w->cxGrid1->table(), Qt::Key_F5);
   disconnect(recording);
   QCOMPARE(items.value(QStringLiteral("id")), id);
   QCOMPARE(items.value(QStringLiteral("nama")).toString(), QStringLiteral("Oli Mesin Diganti"));
   QCOMPARE(w->GD->focusedValue(QStringLiteral("id")), id);
   QCOMPARE(status.value(0), QStringLiteral("Merefresh: Daftar Barang"));
-  QVERIFY2(QRegularExpression(QStringLiteral("^Daftar Barang terupdate\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d$"))
+  QVERIFY2(QRegularExpression(
+               QStringLiteral("^Daftar Barang terupdate\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d$"))
                .match(status.value(status.size() - 1))
                .hasMatch(),
            qPrintable(status.join(u'|')));
@@ -483,14 +537,15 @@ void TestDataLists::askingAgainBringsTheSameWindow() {
 
   // A report shown inside its owner: filling it, found there again.
   QWidget owner;
-  TFBData *inside = keep(openQueryList(QStringLiteral("lap-Uji 1"), QStringLiteral("Uji"),
-                                       QStringLiteral("select 1 satu"), TFBData::Embedded, &owner, 7));
+  TFBData *inside =
+      keep(openQueryList(QStringLiteral("lap-Uji 1"), QStringLiteral("Uji"),
+                         QStringLiteral("select 1 satu"), TFBData::Embedded, &owner, 7));
   QCOMPARE(inside->objectName(), QStringLiteral("lapUji1"));
   QCOMPARE(inside->parentWidget(), &owner);
   QVERIFY(owner.layout() && owner.layout()->indexOf(inside) >= 0);
   QCOMPARE(inside->reportId(), 7);
-  QCOMPARE(openQueryList(QStringLiteral("lapUji1"), QStringLiteral("Uji"), QStringLiteral("select 1 satu"),
-                         TFBData::Embedded, &owner, 7),
+  QCOMPARE(openQueryList(QStringLiteral("lapUji1"), QStringLiteral("Uji"),
+                         QStringLiteral("select 1 satu"), TFBData::Embedded, &owner, 7),
            inside);
   QCOMPARE(inside->tag(), 0);
 }

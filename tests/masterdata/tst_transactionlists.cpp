@@ -168,7 +168,8 @@ void TestTransactionLists::aCodeWithoutItsWindowSaysSo() {
 void TestTransactionLists::oneWindowPerCodeCaptionedByTheCodeTable() {
   TFBTRANSAKSI *sales = open(QStringLiteral("PJ"));
   QCOMPARE(sales->objectName(), QStringLiteral("BROWSERTRANSAKSIPJ"));
-  QCOMPARE(sales->windowTitle(), f.admin(QStringLiteral("select keterangan from datakode where kode = 'PJ'")));
+  QCOMPARE(sales->windowTitle(),
+           f.admin(QStringLiteral("select keterangan from datakode where kode = 'PJ'")));
   QCOMPARE(openTransactionList(f.shared(QStringLiteral("PJ"))), sales);
   TFBTRANSAKSI *opening = open(QStringLiteral("OH"));
   QVERIFY(opening != sales);
