@@ -330,7 +330,15 @@ void TestDataLists::printoutCarriesTheShopCaptionAccountAndPeriod() {
 void TestDataLists::printFileTurnsThePage() {
   f.start();
   TFBData *w = itemList();
-  QCOMPARE(w->printedPages().pages.at(0).size, QSizeF(210, 297));
+  const report::PreparedReport portrait = w->printedPages();
+  QCOMPARE(portrait.pages.at(0).size, QSizeF(210, 297));
+  // The list prints as it shows: the row numbers first, every row.
+  const QStringList first = portrait.pageTexts(0);
+  QVERIFY2(first.indexOf(QStringLiteral("No")) >= 0 &&
+               first.indexOf(QStringLiteral("No")) < first.indexOf(QStringLiteral("kode")),
+           qPrintable(first.mid(0, 12).join(u'|')));
+  const QStringList last = portrait.pageTexts(portrait.pageCount() - 1);
+  QVERIFY(last.contains(QString::number(f.shared(QStringLiteral("BARANG")).rowCount())));
   QDir().mkpath(appDir() + QStringLiteral("Grids"));
   QFile prn(appDir() + QStringLiteral("Grids/") + ItemList + QStringLiteral(".prn"));
   QVERIFY(prn.open(QIODevice::WriteOnly));
