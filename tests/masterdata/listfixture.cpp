@@ -5,6 +5,7 @@
 #include "ui/statusline.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QLocale>
 
 void ListFixture::start(bool demo, const QString &operatorName, const QString &type, bool fresh) {
@@ -24,13 +25,8 @@ void ListFixture::start(bool demo, const QString &operatorName, const QString &t
                                    "update operator_key set kunci = 'SETTING' where id = 'setting';"
                                    "update operator_key set kunci = 'HAPUS' where id = 'hapus';"));
     dm = std::make_unique<TDM>();
-    db::ConnectionSettings s = dm->server.settings();
-    s.host = params.host;
-    s.port = params.port;
-    s.database = params.database;
-    dm->server.setSettings(s);
-    dm->server.setRetryPolicy(20, 25); // a test never waits for ever
-    dm->EPC = QStringLiteral("K01");
+    testdb::pointAt(dm->server, params);
+    dm->EPC->setText(QStringLiteral("K01"));
     dm->registerEditor([this](db::Dataset &ds) {
       const char *state = ds.state() == db::Dataset::State::Insert ? "insert"
                           : ds.state() == db::Dataset::State::Edit ? "edit"
