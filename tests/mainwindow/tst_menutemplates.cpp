@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -216,6 +217,10 @@ private Q_SLOTS:
   void writingTheCatalogueTwiceRenumbersTheSameRows() {
     const testdb::Params original = f.db;
     f.db = testdb::freshDemo(QStringLiteral("_katalog"));
+    const auto restore = qScopeGuard([this, original] {
+      f.logout();
+      f.db = original;
+    });
     const QString all = QStringLiteral("select kode, caption, hint, urut, ifnull(catagory, '-'), ifnull(klas, '-'), "
                                        "ifnull(subklas, '-') from menu order by kode");
     const QString reference = f.admin(all);
@@ -231,8 +236,6 @@ private Q_SLOTS:
     QCOMPARE(f.admin(all), reference);
     QCOMPARE(f.admin(QStringLiteral("select concat(count(*), ' ', min(urut), ' ', max(urut)) from menu")),
              rows + QStringLiteral(" 1 ") + rows);
-    f.logout();
-    f.db = original;
   }
 };
 

@@ -1,15 +1,18 @@
+#include "regionsample.h"
 #include "scriptedprompts.h"
 #include "shopfixture.h"
 
 #include "dataservices/udm.h"
 #include "mainwindow/Umain.h"
 #include "mainwindow/openers.h"
+#include "masterdata/udata.h"
 #include "ui/statusline.h"
 #include "ui/tabhost.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -48,6 +51,7 @@ private Q_SLOTS:
   void initTestCase() {
     f.db = testdb::freshDemo();
     TFMAIN::settingFile = m_dir.filePath(QStringLiteral("setting.ini"));
+    TDM::regionFolder = writeSampleRegionFiles(m_dir.filePath(QStringLiteral("data")));
   }
   void init() {
     m_opened.clear();
@@ -117,6 +121,10 @@ private Q_SLOTS:
   void typesAndSubtypesIgnoreBlanksAndPunctuation() {
     const testdb::Params demo = f.db;
     f.db = testdb::freshDemo(QStringLiteral("_grup"));
+    const auto restore = qScopeGuard([this, demo] {
+      f.logout();
+      f.db = demo;
+    });
     f.admin(QStringLiteral(
         "insert into laporan (id, tipe, subtipe, urut, judul, isi) values "
         "(101, 'Kas-Bank', '', 1, 'Kas A', 'select 1'), (102, 'Kas Bank', null, 2, 'Kas B', 'select 1'),"
@@ -133,8 +141,6 @@ private Q_SLOTS:
     QCOMPARE(harian->objectName(), QStringLiteral("mlapIbu2Harian"));
     QCOMPARE(harian->parent(), root());
     QVERIFY(entry(1)->parent() != harian);
-    f.logout();
-    f.db = demo;
   }
 
   void aReportOpensInItsListWindow() {
@@ -152,6 +158,12 @@ private Q_SLOTS:
   }
 
   void aReportDeletedMeanwhileIsDisabledOnItsFirstClick() {
+    const testdb::Params demo = f.db;
+    f.db = testdb::freshDemo(QStringLiteral("_hapus"));
+    const auto restore = qScopeGuard([this, demo] {
+      f.logout();
+      f.db = demo;
+    });
     login(QStringLiteral("SITI"), QStringLiteral("Administrator"));
     f.admin(QStringLiteral("delete from laporantemplate where idlaporan = 13; delete from laporan where id = 13"));
     ScriptedPrompts prompts;
@@ -165,6 +177,42 @@ private Q_SLOTS:
     entry(13)->trigger();
     QVERIFY(!entry(13)->isEnabled());
     QVERIFY(m_opened.isEmpty());
+  }
+
+  void everyStoredReportRunsWithItsParameterFields() {
+    // The program's own list window, after a whole master-data step.
+    mainwindow::registerQueryListOpener([](const mainwindow::QueryListRequest &r) -> QWidget * {
+      return openQueryList(r.listName, r.title, r.sql, TFBData::Tabbed, FMAIN(), r.reportId);
+    });
+    f.login(QStringLiteral("SITI"), QStringLiteral("Administrator"));
+    f.dm->menuStep = [this] { f.main->refreshMenus(); };
+    f.dm->masterDataStep();
+    f.main->show();
+    const QMap<int, QStringList> fields = {
+        {1, {"PPeriode", "PLokasi"}}, {2, {"PPeriode", "PLokasi"}}, {3, {"PPeriode", "PPegawai"}},
+        {4, {"PPeriode", "pkontak"}}, {5, {"PPeriode"}}, {6, {"PPeriode", "PLokasi", "pbarang"}},
+        {7, {"PLokasi"}}, {8, {}}, {9, {"PPeriode", "pkontak"}}, {10, {"PPeriode"}},
+        {11, {"PPeriode", "PREKKAS"}}, {12, {"PPeriode", "PREKKAS"}}, {13, {"PPeriode", "pkontak"}},
+        {14, {"PPegawai"}}, {15, {"PPeriode"}}};
+    ScriptedPrompts prompts;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+      const QString report = QStringLiteral("laporan %1").arg(it.key());
+      entry(it.key())->trigger();
+      auto *list = qobject_cast<TFBData *>(f.main->TabMDI->currentWindow());
+      QVERIFY2(list, qPrintable(report));
+      QCOMPARE(list->objectName(), QStringLiteral("lapmlap%1").arg(it.key()));
+      QCOMPARE(list->reportId(), it.key());
+      QVERIFY(list->isQueryMode());
+      QStringList shown;
+      for (QWidget *panel : {list->PPeriode, list->pkontak, list->PLokasi, list->PPegawai, list->PREKKAS, list->pbarang})
+        if (!panel->isHidden())
+          shown << panel->objectName();
+      QVERIFY2(shown == it.value(), qPrintable(report + QStringLiteral(": ") + shown.join(u',')));
+      list->BtAppFilter->click(); // "Proses" with the fields as they open
+      QVERIFY2(list->datasql->isActive(), qPrintable(report));
+      QVERIFY2(prompts.texts().isEmpty(), qPrintable(report + QStringLiteral(": ") + prompts.texts().join(u'|')));
+    }
+    QCOMPARE(f.main->TabMDI->count(), 16); // the start page and one window per report
   }
 
   void refreshMenuShowsAnEditedTitleAtOnce() {
