@@ -79,10 +79,14 @@ bool TDM::closeQuery() {
   QString error;
   try {
     server.connectUntilConnected();
-    db::Command clean(&server, QStringLiteral("hapustemp"),
-                      QStringLiteral("delete from temptrans where oleh = :kdpc"));
-    clean.setParam(QStringLiteral("kdpc"), workstationCode());
-    clean.execute();
+    // Until this computer's code is known, EPC still holds the settings' code, which belongs to
+    // another workstation: its working rows are not this program's to remove.
+    if (m_workstationKnown) {
+      db::Command clean(&server, QStringLiteral("hapustemp"),
+                        QStringLiteral("delete from temptrans where oleh = :kdpc"));
+      clean.setParam(QStringLiteral("kdpc"), workstationCode());
+      clean.execute();
+    }
     server.disconnect();
     return true;
   } catch (const db::Abort &a) {

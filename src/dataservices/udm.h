@@ -256,8 +256,8 @@ public:
   // Datasets that open while the module loads (load()). Later parts add theirs at creation.
   void openWhenLoaded(db::Dataset &dataset) { m_openAtLoad << &dataset; }
   void load();
-  // The close query: removes this workstation's working rows and disconnects; on failure asks
-  // "Paksa Tutup?". False keeps the window (and the program) open.
+  // The close query: removes this workstation's working rows (once its code is known) and
+  // disconnects; on failure asks "Paksa Tutup?". False keeps the window (and the program) open.
   bool closeQuery();
 
   // ===== The start page "Menu Utama" (udm_startpage.cpp, udm_startpage_ui.cpp,
@@ -310,6 +310,9 @@ public:
   QString companyNote() const;
   QString priceLevelName(int level) const; // 1 to 5; empty for another number
   QString workstationCode() const;         // EPC
+  // This computer's workstation code, as the master-data step found it: from then on the close
+  // query removes the working rows of that code.
+  void setWorkstationCode(const QString &code);
 
   // Report editor page (developer): the stored reports of `laporan` in the grid cxGridLap (view
   // GLap), grouped by type and subtype; every post or delete is written at once.
@@ -324,9 +327,9 @@ public:
   // The three preparation steps start-up runs after login, in this order.
   void settingStep();    // btsetting: the item attribute lists
   void dashboardStep();  // btrefresh: the dashboard's queries and its preview
-  // btmasterdata: the region tables (a missing file stops the step: no menus, tool bar
-  // disabled), the menus, the page rights, the master lists, the supervisor codes, the
-  // operator's cash accounts and the workstation. A computer not in `klien` gets the master data
+  // btmasterdata: the region tables (a missing or damaged file ends the program after its
+  // message), the menus, the page rights, the master lists, the supervisor codes, the operator's
+  // cash accounts and the workstation. A computer not in `klien` gets the master data
   // editor on KLIEN (its workstation page); a workstation code the server does not know ends the
   // program with "Klien PC tidak di kenali server".
   void masterDataStep();
@@ -381,8 +384,10 @@ private:
   void createReportEditor();
   void applyPageRights(bool masterDataKnown);
   bool identifyWorkstation();
+  void endProgram(); // closes the main window
   void notAvailable(const QString &title);
   QPointer<QWidget> m_dashboardPreview;
+  bool m_workstationKnown = false;
   QHash<QString, WindowOpener> m_windows;
 
   EditorOpener m_editor;

@@ -120,6 +120,11 @@ QString TDM::companyAddress() const { return EALAMAT->text(); }
 QString TDM::companyNote() const { return EKETERANGAN->text(); }
 QString TDM::workstationCode() const { return EPC->text(); }
 
+void TDM::setWorkstationCode(const QString &code) {
+  EPC->setText(code);
+  m_workstationKnown = true;
+}
+
 QString TDM::priceLevelName(int level) const {
   const QLineEdit *names[] = {HJUAL1, HJUAL2, Hjual3, HJUAL4, HJUAL5};
   return level >= 1 && level <= 5 ? names[level - 1]->text() : QString();

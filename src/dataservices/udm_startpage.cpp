@@ -47,8 +47,14 @@ void TDM::showDashboardPreview(QWidget *preview) {
 }
 
 void TDM::masterDataStep() {
-  // Without the region tables the step stops: no menus, the tool bar stays disabled.
-  loadRegionData(regionFolder);
+  // Without the region tables the program cannot work, and the operator's menus would not be
+  // built: after the message (which says how to restore the files) the program ends.
+  try {
+    loadRegionData(regionFolder);
+  } catch (const db::Abort &) {
+    endProgram();
+    throw;
+  }
   server.connectUntilConnected();
   if (menuStep)
     ui::guard(menuStep); // whatever happens to the menus, the step goes on
@@ -94,12 +100,16 @@ bool TDM::identifyWorkstation() {
   prepareDataset(PC);
   if (PC.isEmpty()) {
     ui::showMessage(QStringLiteral("Klien PC tidak di kenali server"));
-    if (QWidget *main = window(); main != this)
-      main->close(); // the program ends
+    endProgram();
     return false;
   }
-  EPC->setText(PC.value(QStringLiteral("Klien")).toString());
+  setWorkstationCode(PC.value(QStringLiteral("Klien")).toString());
   return true;
+}
+
+void TDM::endProgram() {
+  if (QWidget *main = window(); main != this)
+    main->close();
 }
 
 void TDM::registerWindow(const QString &name, WindowOpener opener) {

@@ -131,7 +131,7 @@ private Q_SLOTS:
   }
 
   void closingRemovesOnlyThisWorkstationsWorkingRows() {
-    f.dm->EPC->setText(QStringLiteral("PC01"));
+    f.dm->setWorkstationCode(QStringLiteral("PC01"));
     f.admin(QStringLiteral("insert into temptrans (id, notrans, kdtrans, oleh) values "
                            "(1,'PJ-1','PJ','PC01'),(2,'PB-1','PB','PC01'),(3,'PJ-2','PJ','PC02')"));
     ScriptedPrompts prompts;
@@ -151,6 +151,7 @@ private Q_SLOTS:
     QFETCH(int, answer);
     QFETCH(bool, closes);
     f.admin(QStringLiteral("rename table temptrans to temptrans_lain"));
+    f.dm->setWorkstationCode(QStringLiteral("PC01"));
     ScriptedPrompts prompts;
     prompts.answer(ui::Answer(answer));
     QCOMPARE(f.dm->closeQuery(), closes);

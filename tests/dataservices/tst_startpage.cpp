@@ -91,8 +91,12 @@ private Q_SLOTS:
     dm().PC.cancel();
   }
 
-  void aMissingRegionFileStopsTheStep() {
+  void aMissingRegionFileEndsTheProgram() {
     login(QStringLiteral("SITI"), QStringLiteral("Administrator"));
+    QWidget main;
+    dm().setParent(&main);
+    const auto release = qScopeGuard([this] { dm().setParent(nullptr); });
+    main.show();
     const QString saved = TDM::regionFolder;
     TDM::regionFolder = m_dir.filePath(QStringLiteral("kosong"));
     int menus = 0;
@@ -102,9 +106,15 @@ private Q_SLOTS:
     TDM::regionFolder = saved;
     QCOMPARE(prompts.texts().size(), 1);
     QVERIFY(prompts.texts().first().startsWith(QLatin1String("Berkas data wilayah tidak ditemukan")));
-    QCOMPARE(menus, 0);
+    QCOMPARE(menus, 0); // no menus built for this operator
     QVERIFY(!dm().tbutama->isEnabled());
     QVERIFY(!m_progress.contains(QStringLiteral("Selesai")));
+    QVERIFY(!main.isVisible());
+    // The settings' code is another workstation's: closing leaves its working rows alone.
+    f.admin(QStringLiteral("insert into temptrans (id, notrans, kdtrans, oleh) values (971, 'PJ-K02', 'PJ', 'K02')"));
+    QVERIFY(dm().closeQuery());
+    QCOMPARE(f.admin(QStringLiteral("select count(*) from temptrans where id = 971")), QStringLiteral("1"));
+    f.admin(QStringLiteral("delete from temptrans where id = 971"));
   }
 
   void anUnknownComputerChoosesItsWorkstation_data() {

@@ -3,7 +3,6 @@
 #include "ui/statusline.h"
 
 #include <QDate>
-#include <QLineEdit>
 #include <QTest>
 
 using Kind = ScriptedPrompts::Kind;
@@ -28,7 +27,7 @@ class TestTransactions : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     f.start();
-    dm().EPC->setText(QStringLiteral("K07"));
+    dm().setWorkstationCode(QStringLiteral("K07"));
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     f.admin(QStringLiteral("insert into tr (id, notrans, kdtrans, tanggal, nilai) values "
                            "(1, 'PB-1', 'PB', '%1 10:00', 1000), (2, 'PP-7', 'PP', '%1 11:00', 500),"

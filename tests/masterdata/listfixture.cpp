@@ -5,7 +5,6 @@
 #include "ui/statusline.h"
 
 #include <QFile>
-#include <QLineEdit>
 #include <QLocale>
 
 void ListFixture::start(bool demo, const QString &operatorName, const QString &type, bool fresh) {
@@ -26,7 +25,7 @@ void ListFixture::start(bool demo, const QString &operatorName, const QString &t
                                    "update operator_key set kunci = 'HAPUS' where id = 'hapus';"));
     dm = std::make_unique<TDM>();
     testdb::pointAt(dm->server, params);
-    dm->EPC->setText(QStringLiteral("K01"));
+    dm->setWorkstationCode(QStringLiteral("K01"));
     dm->registerEditor([this](db::Dataset &ds) {
       const char *state = ds.state() == db::Dataset::State::Insert ? "insert"
                           : ds.state() == db::Dataset::State::Edit ? "edit"
