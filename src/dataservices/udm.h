@@ -36,9 +36,9 @@ class QToolButton;
 
 namespace ui {
 class CheckProperties;
+class ComboListProperties;
 class DBDateEdit;
 class DataGrid;
-class ComboListProperties;
 class DateProperties;
 class EditRepository;
 class GridLookupProperties;
@@ -382,7 +382,7 @@ private:
   void createWelcomePage();
   void createSettingsPage();
   void createReportEditor();
-  void applyPageRights(bool masterDataKnown);
+  void applyPageRights(bool rolesKnown); // the pages and panels the operator may see
   bool identifyWorkstation();
   void endProgram(); // closes the main window
   void notAvailable(const QString &title);

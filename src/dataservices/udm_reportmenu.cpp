@@ -12,8 +12,9 @@
 #include <QVBoxLayout>
 
 void TDM::createReportEditor() {
-  LAPORAN = sharedDataset(QStringLiteral("LAPORAN"),
-                          QStringLiteral("select * from laporan") + u'\n' + QStringLiteral("order by tipe, subtipe, urut"));
+  LAPORAN =
+      sharedDataset(QStringLiteral("LAPORAN"), QStringLiteral("select * from laporan") + u'\n' +
+                                                   QStringLiteral("order by tipe, subtipe, urut"));
   LAPORAN->setUpdateTable(QStringLiteral("laporan"));
   LAPORAN->setCachedUpdates(true);
   LAPORAN->setFilterCaseInsensitive(true);
@@ -22,7 +23,9 @@ void TDM::createReportEditor() {
   LAPORAN->afterPost.add([](db::Dataset &d) { d.applyUpdates(); });
   LAPORAN->beforeDelete.add([this](db::Dataset &d) { DATAbdelete(d); });
   LAPORAN->afterDelete.add([](db::Dataset &d) { d.applyUpdates(); });
-  LAPORAN->onNewRecord.add([this](db::Dataset &d) { d.setValue(QStringLiteral("ID"), nextId(QStringLiteral("LAPORAN"))); });
+  LAPORAN->onNewRecord.add([this](db::Dataset &d) {
+    d.setValue(QStringLiteral("ID"), nextId(QStringLiteral("LAPORAN")));
+  });
 
   TABLAP = new QWidget;
   TABLAP->setObjectName(QStringLiteral("TABLAP"));
@@ -42,11 +45,15 @@ void TDM::createReportEditor() {
   isi->setProperties(ExMemo);
   GLap->addColumn(QStringLiteral("PARAM"), QStringLiteral("Parameter"))->setWidth(200);
   GLap->addBand(QStringLiteral("Hak Akses"));
-  const std::pair<const char *, const char *> roles[] = {
-      {"PD", "Produksi"}, {"MK", "Marketing"}, {"AD", "Administrasi"}, {"SP", "Supervisor"}, {"KSR", "Kasir"}};
+  const std::pair<const char *, const char *> roles[] = {{"PD", "Produksi"},
+                                                         {"MK", "Marketing"},
+                                                         {"AD", "Administrasi"},
+                                                         {"SP", "Supervisor"},
+                                                         {"KSR", "Kasir"}};
   for (const auto &[field, caption] : roles) {
-    ui::GridColumn *c = GLap->addColumn(QString::fromLatin1(field), QString::fromLatin1(caption),
-                                        field == std::string_view("PD") ? ui::Hidden : ui::ColumnFlags());
+    ui::GridColumn *c =
+        GLap->addColumn(QString::fromLatin1(field), QString::fromLatin1(caption),
+                        field == std::string_view("PD") ? ui::Hidden : ui::ColumnFlags());
     c->setProperties(ExCek);
     c->setWidth(88);
   }

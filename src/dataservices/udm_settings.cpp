@@ -31,7 +31,8 @@ QGroupBox *group(const char *name, const char *caption, QFormLayout *&form) {
 }
 
 // The page's switches that no part of the program reads; they show as the shop set them up.
-QCheckBox *option(QFormLayout *form, const char *name, const char *caption, bool on, bool visible = true) {
+QCheckBox *option(QFormLayout *form, const char *name, const char *caption, bool on,
+                  bool visible = true) {
   auto *box = new QCheckBox(QString::fromUtf8(caption));
   box->setObjectName(QString::fromLatin1(name));
   box->setChecked(on);
@@ -67,7 +68,8 @@ void TDM::createSettingsPage() {
   HJUAL5 = field(form, "HJUAL5", "Harga 5 :", QString());
 
   QGroupBox *accounts = group("GAKUNPENYESUAIAN", "Akun Penyesuaian && Saldo Awal :", form);
-  EREKPENYESUAIANHP = field(form, "EREKPENYESUAIANHP", "Hutang / Piutang :", QStringLiteral("330.01"));
+  EREKPENYESUAIANHP =
+      field(form, "EREKPENYESUAIANHP", "Hutang / Piutang :", QStringLiteral("330.01"));
   field(form, "EREKSALDOAWAL", "Saldo Awal :", QStringLiteral("330.01"));
   field(form, "EREKPENYESUAIANSTOK", "Persediaan :", QStringLiteral("330.03"));
 
@@ -114,11 +116,21 @@ void TDM::createSettingsPage() {
   layout->addWidget(scroll);
 }
 
-QString TDM::companyName() const { return EPerusahaan->text(); }
-QString TDM::companyField() const { return EBIDANG->text(); }
-QString TDM::companyAddress() const { return EALAMAT->text(); }
-QString TDM::companyNote() const { return EKETERANGAN->text(); }
-QString TDM::workstationCode() const { return EPC->text(); }
+QString TDM::companyName() const {
+  return EPerusahaan->text();
+}
+QString TDM::companyField() const {
+  return EBIDANG->text();
+}
+QString TDM::companyAddress() const {
+  return EALAMAT->text();
+}
+QString TDM::companyNote() const {
+  return EKETERANGAN->text();
+}
+QString TDM::workstationCode() const {
+  return EPC->text();
+}
 
 void TDM::setWorkstationCode(const QString &code) {
   EPC->setText(code);

@@ -16,9 +16,13 @@
 
 QString TDM::regionFolder;
 
-QDate TDM::reportDate() const { return TGLLAP->date(); }
+QDate TDM::reportDate() const {
+  return TGLLAP->date();
+}
 
-void TDM::settingStep() { fillItemAttributeLists(); }
+void TDM::settingStep() {
+  fillItemAttributeLists();
+}
 
 void TDM::dashboardStep() {
   showStatus(QStringLiteral("Menyiapkan Data Dashboard"));
@@ -116,7 +120,9 @@ void TDM::registerWindow(const QString &name, WindowOpener opener) {
   m_windows.insert(name.toUpper(), std::move(opener));
 }
 
-void TDM::notAvailable(const QString &title) { showStatus(title + QStringLiteral(" belum tersedia")); }
+void TDM::notAvailable(const QString &title) {
+  showStatus(title + QStringLiteral(" belum tersedia"));
+}
 
 void TDM::tbutamaClick(QToolButton *button) {
   static const char *const codes[] = {nullptr, "PB", "PJ", "PP", nullptr, "KK", "PL"};

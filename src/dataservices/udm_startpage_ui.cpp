@@ -26,9 +26,8 @@
 
 namespace {
 
-// --- the buttons' pictures ------------------------------------------------------------------------
-// Drawn here, in the button's accent colour, so they stay sharp at any screen scale and need no
-// picture files beside the program.
+// The buttons' pictures, drawn here in each button's accent colour, so they stay sharp at any
+// screen scale and need no picture files beside the program.
 
 enum class Picture { Purchase, Sale, Settlement, Bill, CashOut, Transfer, Exit };
 
@@ -45,7 +44,8 @@ void drawPicture(QPainter &p, Picture which, const QColor &c) {
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(QPolygonF({QPointF(4, 8), QPointF(10, 8), QPointF(15, 30), QPointF(36, 30)}));
     p.setBrush(fill);
-    p.drawPolygon(QPolygonF({QPointF(11.5, 14), QPointF(40, 14), QPointF(36.5, 25), QPointF(14, 25)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(11.5, 14), QPointF(40, 14), QPointF(36.5, 25), QPointF(14, 25)}));
     p.setBrush(c);
     p.drawEllipse(QPointF(17, 37), 3, 3);
     p.drawEllipse(QPointF(33, 37), 3, 3);
@@ -157,11 +157,13 @@ protected:
     p.drawComplexControl(QStyle::CC_ToolButton, option);
     const QRect area = rect().adjusted(4, 6, -4, -4);
     const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
-    const QRect pictureRect(area.center().x() - iconSize().width() / 2, area.top(), iconSize().width(),
-                            iconSize().height());
+    const QRect pictureRect(area.center().x() - iconSize().width() / 2, area.top(),
+                            iconSize().width(), iconSize().height());
     icon().paint(&p, pictureRect, Qt::AlignCenter, mode);
-    const QRect textRect(area.left(), pictureRect.bottom() + 4, area.width(), area.bottom() - pictureRect.bottom() - 4);
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    const QRect textRect(area.left(), pictureRect.bottom() + 4, area.width(),
+                         area.bottom() - pictureRect.bottom() - 4);
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     p.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
   }
 };
@@ -195,7 +197,9 @@ QPushButton *pushButton(const char *name, const QString &caption, QWidget *paren
   return b;
 }
 
-QString welcomeCaption() { return QStringLiteral("Selamat Datang..."); }
+QString welcomeCaption() {
+  return QStringLiteral("Selamat Datang...");
+}
 
 } // namespace
 
@@ -225,7 +229,9 @@ void TDM::createStartPage() {
   applyPageRights(false);
 
   PC.setUpdateTable(QStringLiteral("klien"));
-  PC.onNewRecord.add([this](db::Dataset &d) { d.setValue(QStringLiteral("ID"), nextId(QStringLiteral("KLIEN"))); });
+  PC.onNewRecord.add([this](db::Dataset &d) {
+    d.setValue(QStringLiteral("ID"), nextId(QStringLiteral("KLIEN")));
+  });
 }
 
 void TDM::createWelcomePage() {
@@ -260,14 +266,19 @@ void TDM::createWelcomePage() {
   tbutama->setObjectName(QStringLiteral("tbutama"));
   BTPB = bigButton("BTPB", "Pembelian", 1, Picture::Purchase, QColor(0x2f, 0x6f, 0xb5), tbutama);
   BTPJ = bigButton("BTPJ", "Penjualan", 2, Picture::Sale, QColor(0x2e, 0x9e, 0x5b), tbutama);
-  BTPP = bigButton("BTPP", "Pelunasan Piutang", 3, Picture::Settlement, QColor(0x1c, 0x8a, 0x8c), tbutama);
-  BTTAGIHAN = bigButton("BTTAGIHAN", "Tagihan Piutang", 4, Picture::Bill, QColor(0xd0, 0x7a, 0x22), tbutama);
-  BTKK = bigButton("BTKK", "Pengeluaran Kas / Bank", 5, Picture::CashOut, QColor(0xc0, 0x3b, 0x2b), tbutama);
-  BTMutasi = bigButton("BTMutasi", "Mutasi Lokasi Barang", 6, Picture::Transfer, QColor(0x7d, 0x5b, 0xa6), tbutama);
-  ToolButton1 = bigButton("ToolButton1", "Keluar", 0, Picture::Exit, QColor(0x6b, 0x6b, 0x6b), tbutama);
+  BTPP = bigButton("BTPP", "Pelunasan Piutang", 3, Picture::Settlement, QColor(0x1c, 0x8a, 0x8c),
+                   tbutama);
+  BTTAGIHAN = bigButton("BTTAGIHAN", "Tagihan Piutang", 4, Picture::Bill, QColor(0xd0, 0x7a, 0x22),
+                        tbutama);
+  BTKK = bigButton("BTKK", "Pengeluaran Kas / Bank", 5, Picture::CashOut, QColor(0xc0, 0x3b, 0x2b),
+                   tbutama);
+  BTMutasi = bigButton("BTMutasi", "Mutasi Lokasi Barang", 6, Picture::Transfer,
+                       QColor(0x7d, 0x5b, 0xa6), tbutama);
+  ToolButton1 =
+      bigButton("ToolButton1", "Keluar", 0, Picture::Exit, QColor(0x6b, 0x6b, 0x6b), tbutama);
   tbutama->setAttribute(Qt::WA_StyledBackground);
-  tbutama->setStyleSheet(QStringLiteral(
-      "QWidget#tbutama { background: palette(base); border: 1px solid palette(midlight); border-radius: 10px; }"));
+  tbutama->setStyleSheet(QStringLiteral("QWidget#tbutama { background: palette(base); border: 1px "
+                                        "solid palette(midlight); border-radius: 10px; }"));
   auto *buttons = new QHBoxLayout(tbutama);
   buttons->setContentsMargins(12, 10, 12, 10);
   buttons->setSpacing(6);

@@ -88,10 +88,11 @@ void TFMAIN::getmenulaporan() {
     return;
   status(QStringLiteral("Menyiapkan Menu Laporan"));
   dm->server.connectUntilConnected();
-  db::Dataset templ(&dm->server, QStringLiteral("bantu"),
-                    QStringLiteral("select lt.* from laporantemplate lt inner join operator o on o.tipe = "
-                                   "lt.namatemplate where namauser=") +
-                        db::sql::quoted(dm->currentUserName()));
+  db::Dataset templ(
+      &dm->server, QStringLiteral("bantu"),
+      QStringLiteral("select lt.* from laporantemplate lt inner join operator o on o.tipe = "
+                     "lt.namatemplate where namauser=") +
+          db::sql::quoted(dm->currentUserName()));
   templ.open();
   QHash<qlonglong, TemplateRow> templates;
   {
@@ -101,7 +102,8 @@ void TFMAIN::getmenulaporan() {
     for (int r = 0; r < templ.rowCount(); ++r) {
       const qlonglong report = templ.valueAt(r, id).toLongLong();
       if (!templates.contains(report))
-        templates.insert(report, {templ.valueAt(r, tampil).toInt() == 1, templ.valueAt(r, judul).toString()});
+        templates.insert(
+            report, {templ.valueAt(r, tampil).toInt() == 1, templ.valueAt(r, judul).toString()});
     }
   }
 
@@ -125,7 +127,8 @@ void TFMAIN::getmenulaporan() {
     if (!removeSpaces(tipe).isEmpty())
       first = groupEntry(root, QStringLiteral("mlapbapak2") + stripSymbols(tipe), tipe);
     if (!removeSpaces(subtipe).isEmpty())
-      second = groupEntry(first ? first : root, QStringLiteral("mlapIbu2") + stripSymbols(subtipe), subtipe);
+      second = groupEntry(first ? first : root, QStringLiteral("mlapIbu2") + stripSymbols(subtipe),
+                          subtipe);
 
     const qlonglong id = reports.valueAt(r, cId).toLongLong();
     QMenu *parent = second ? second : first ? first : root;

@@ -65,10 +65,11 @@ void TFMAIN::getmenu() {
     codes->setFiltered(false);
   }
 
-  db::Dataset rows(&dm->server, QStringLiteral("menutemplate"),
-                   QStringLiteral("Select * from operator O inner join menutemplate M on M.NAMATEMPLATE = "
-                                  "O.TIPE where O.NAMAUSER=") +
-                       db::sql::quoted(dm->currentUserName()) + QStringLiteral(" order by URUT"));
+  db::Dataset rows(
+      &dm->server, QStringLiteral("menutemplate"),
+      QStringLiteral("Select * from operator O inner join menutemplate M on M.NAMATEMPLATE = "
+                     "O.TIPE where O.NAMAUSER=") +
+          db::sql::quoted(dm->currentUserName()) + QStringLiteral(" order by URUT"));
   rows.open();
   // Per name, the first row in URUT order decides.
   QHash<QString, bool> shown;
@@ -126,7 +127,8 @@ void TFMAIN::writeMenuCatalogue() {
     const QAction *action = boundAction(item);
     const QString category = action ? action->property("category").toString() : QString();
     rows.setValue(QStringLiteral("KODE"), name);
-    rows.setValue(QStringLiteral("CAPTION"), item->isSeparator() ? QStringLiteral("-") : item->text());
+    rows.setValue(QStringLiteral("CAPTION"),
+                  item->isSeparator() ? QStringLiteral("-") : item->text());
     rows.setValue(QStringLiteral("HINT"), item->statusTip());
     rows.setValue(QStringLiteral("URUT"), urut++);
     rows.setValue(QStringLiteral("CATAGORY"), category.isEmpty() ? QVariant() : QVariant(category));

@@ -88,7 +88,9 @@ QWidget *TFEDATA::pageForDataset(const QString &datasetName) const {
   return nullptr;
 }
 
-void TFEDATA::showPage(QWidget *page) { P1->setCurrentWidget(page); }
+void TFEDATA::showPage(QWidget *page) {
+  P1->setCurrentWidget(page);
+}
 
 void TFEDATA::btrefreshClick() {
   const Page *page = activePage();
@@ -110,7 +112,9 @@ void TFEDATA::btrefreshClick() {
     page->prepare();
 }
 
-void TFEDATA::BtSimpanClick() { done(QDialog::Accepted); }
+void TFEDATA::BtSimpanClick() {
+  done(QDialog::Accepted);
+}
 
 void TFEDATA::BtbatalClick() {
   if (db::Dataset *record = dsdata->dataset(); record && record->isEditing())

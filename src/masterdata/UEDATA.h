@@ -3,7 +3,9 @@
 // opened for. The data module opens it (through the editor it was given at start-up) for a row of
 // a shared master dataset in insert or edit, and keeps or cancels the row by its result:
 //
-//   dm.registerEditor([](db::Dataset &ds) { return openEditorForDataset(ds) == QDialog::Accepted; });
+//   dm.registerEditor([](db::Dataset &ds) {
+//     return openEditorForDataset(ds) == QDialog::Accepted;
+//   });
 //
 // Pages so far: the workstations (`tabPC`, dataset KLIEN). Each page is made by a function of its
 // own (UEDATA_<kind>.cpp) and added with addPage(): its widget, caption, window size, the
@@ -38,8 +40,8 @@ public:
   ~TFEDATA() override;
 
   // --- the window as a whole ------------------------------------------------------------------
-  QTabWidget *P1;      // the pages; its tabs are hidden
-  int P1Tag = 0;       // the mode: 1 opened for a dataset (openEditorForDataset), 0 by a command
+  QTabWidget *P1;         // the pages; its tabs are hidden
+  int P1Tag = 0;          // the mode: 1 opened for a dataset (openEditorForDataset), 0 by a command
   db::DataSource *dsdata; // the dataset the window was opened for
   QPushButton *BtSimpan, *Btbatal;
   QPushButton *btrefresh, *bttambah; // hidden: page preparation, and "Tambah" (as Simpan)
@@ -75,8 +77,8 @@ private:
   struct Page {
     QWidget *widget = nullptr;
     QString caption;
-    QSize size;                    // empty: the designed size
-    QStringList datasets;          // names of the datasets it edits
+    QSize size;                       // empty: the designed size
+    QStringList datasets;             // names of the datasets it edits
     db::DataSource *source = nullptr; // bound to dsdata's dataset by the preparation
     QLineEdit *codeField = nullptr;   // enabled only while not editing an existing record
     QWidget *firstField = nullptr;    // focus when editing an existing record

@@ -22,7 +22,8 @@ void TFEDATA::createWorkstationPage() {
   ENAMAPC = new ui::DBEdit(QStringLiteral("ENAMAPC"), tabPC);
   ENAMAPC->bind(dsklien, QStringLiteral("NAMA"));
   auto *form = new QFormLayout;
-  for (const auto &[edit, caption] : {std::pair{EKLIEN, "&Kode :"}, std::pair{ENAMAPC, "&Nama PC :"}}) {
+  for (const auto &[edit, caption] :
+       {std::pair{EKLIEN, "&Kode :"}, std::pair{ENAMAPC, "&Nama PC :"}}) {
     auto *label = new QLabel(QString::fromUtf8(caption), tabPC);
     label->setBuddy(edit);
     form->addRow(label, edit);
@@ -34,7 +35,8 @@ void TFEDATA::createWorkstationPage() {
   GPC->addColumn(QStringLiteral("KLIEN"), QStringLiteral("KODE"), ui::ReadOnly)->setWidth(70);
   GPC->addColumn(QStringLiteral("NAMA"), QStringLiteral("NAMA"), ui::ReadOnly)->setWidth(180);
   cxGridPC = new ui::DataGrid(QStringLiteral("cxGridPC"), GPC, tabPC);
-  connect(cxGridPC, &ui::DataGrid::cellDoubleClicked, this, ui::guarded([this] { GPCCellDblClick(); }));
+  connect(cxGridPC, &ui::DataGrid::cellDoubleClicked, this,
+          ui::guarded([this] { GPCCellDblClick(); }));
 
   auto *layout = new QVBoxLayout(tabPC);
   layout->addLayout(form);

@@ -29,7 +29,8 @@ class TestStartPage : public QObject {
 
   TDM &dm() { return *f.dm; }
 
-  void login(const QString &user, const QString &type, const QString &computer = QSysInfo::machineHostName()) {
+  void login(const QString &user, const QString &type,
+             const QString &computer = QSysInfo::machineHostName()) {
     f.createModule(user, type);
     ui::StatusLine::instance().setText(3, computer);
     m_progress.clear();
@@ -52,9 +53,12 @@ private Q_SLOTS:
     QTest::addColumn<bool>("developer");
     QTest::addColumn<bool>("dashboard");
     QTest::addColumn<QString>("workstation");
-    QTest::newRow("developer, always K00") << "DEVELOPER" << "DEVELOPER" << true << true << "K00";
-    QTest::newRow("supervisor") << "BUDI" << "SUPERVISOR" << false << true << "K01";
-    QTest::newRow("cashier") << "RINA" << "Kasir Penjualan" << false << false << "K01";
+    QTest::newRow("developer, always K00") << "DEVELOPER"
+                                           << "DEVELOPER" << true << true << "K00";
+    QTest::newRow("supervisor") << "BUDI"
+                                << "SUPERVISOR" << false << true << "K01";
+    QTest::newRow("cashier") << "RINA"
+                             << "Kasir Penjualan" << false << false << "K01";
   }
   void eachOperatorTypeGetsItsOwnStartPage() {
     QFETCH(QString, user);
@@ -83,7 +87,8 @@ private Q_SLOTS:
     QCOMPARE(pages->tabText(0), developer ? QStringLiteral("Selamat Datang...") : QString());
     QCOMPARE(!dm().Prep->isHidden(), dashboard);
     // The start page greets the operator in the shop's name.
-    QCOMPARE(dm().TABWELCOME->findChild<QLabel *>(QStringLiteral("LPERUSAHAAN"))->text(), QStringLiteral("Tokoria Motor"));
+    QCOMPARE(dm().TABWELCOME->findChild<QLabel *>(QStringLiteral("LPERUSAHAAN"))->text(),
+             QStringLiteral("Tokoria Motor"));
     QCOMPARE(dm().TABWELCOME->findChild<QLabel *>(QStringLiteral("LOPERATOR"))->text(), user);
     // A workstation row made here is numbered from the table.
     dm().PC.append();
@@ -105,28 +110,34 @@ private Q_SLOTS:
     dm().btmasterdata->click(); // the click's guard ends the step quietly after the message
     TDM::regionFolder = saved;
     QCOMPARE(prompts.texts().size(), 1);
-    QVERIFY(prompts.texts().first().startsWith(QLatin1String("Berkas data wilayah tidak ditemukan")));
+    QVERIFY(
+        prompts.texts().first().startsWith(QLatin1String("Berkas data wilayah tidak ditemukan")));
     QCOMPARE(menus, 0); // no menus built for this operator
     QVERIFY(!dm().tbutama->isEnabled());
     QVERIFY(!m_progress.contains(QStringLiteral("Selesai")));
     QVERIFY(!main.isVisible());
     // The settings' code is another workstation's: closing leaves its working rows alone.
-    f.admin(QStringLiteral("insert into temptrans (id, notrans, kdtrans, oleh) values (971, 'PJ-K02', 'PJ', 'K02')"));
+    f.admin(QStringLiteral(
+        "insert into temptrans (id, notrans, kdtrans, oleh) values (971, 'PJ-K02', 'PJ', 'K02')"));
     QVERIFY(dm().closeQuery());
-    QCOMPARE(f.admin(QStringLiteral("select count(*) from temptrans where id = 971")), QStringLiteral("1"));
+    QCOMPARE(f.admin(QStringLiteral("select count(*) from temptrans where id = 971")),
+             QStringLiteral("1"));
     f.admin(QStringLiteral("delete from temptrans where id = 971"));
   }
 
   void anUnknownComputerChoosesItsWorkstation_data() {
     QTest::addColumn<QString>("chosen"); // the row the operator takes; empty: he cancels
     QTest::addColumn<QString>("workstation");
-    QTest::newRow("cancelled: the settings' code") << "" << "K02";
-    QTest::newRow("a row taken") << "K03" << "K03";
+    QTest::newRow("cancelled: the settings' code") << ""
+                                                   << "K02";
+    QTest::newRow("a row taken") << "K03"
+                                 << "K03";
   }
   void anUnknownComputerChoosesItsWorkstation() {
     QFETCH(QString, chosen);
     QFETCH(QString, workstation);
-    login(QStringLiteral("SITI"), QStringLiteral("Administrator"), QStringLiteral("KOMPUTER-ASING"));
+    login(QStringLiteral("SITI"), QStringLiteral("Administrator"),
+          QStringLiteral("KOMPUTER-ASING"));
     QStringList edited;
     dm().registerEditor([&](db::Dataset &ds) {
       edited << ds.name();
@@ -151,11 +162,14 @@ private Q_SLOTS:
     }
     QStringList opened;
     for (const char *code : {"PB", "PJ", "PP", "KK", "PL", "KM"})
-      dm().registerTransactionWindow(QString::fromLatin1(code), [&opened](const QString &c, const QVariant &number) {
-        opened << c + (number.isNull() ? QStringLiteral(" baru") : number.toString());
-      });
-    dm().registerWindow(QStringLiteral("TFREKAPHP"), [&opened] { opened << QStringLiteral("rekap"); });
-    for (QToolButton *b : {dm().BTPB, dm().BTPJ, dm().BTPP, dm().BTTAGIHAN, dm().BTKK, dm().BTMutasi})
+      dm().registerTransactionWindow(
+          QString::fromLatin1(code), [&opened](const QString &c, const QVariant &number) {
+            opened << c + (number.isNull() ? QStringLiteral(" baru") : number.toString());
+          });
+    dm().registerWindow(QStringLiteral("TFREKAPHP"),
+                        [&opened] { opened << QStringLiteral("rekap"); });
+    for (QToolButton *b :
+         {dm().BTPB, dm().BTPJ, dm().BTPP, dm().BTTAGIHAN, dm().BTKK, dm().BTMutasi})
       b->click();
     QCOMPARE(opened, (QStringList{"PB baru", "PJ baru", "PP baru", "rekap", "KK baru", "PL baru"}));
   }
@@ -179,7 +193,8 @@ private Q_SLOTS:
   void theDashboardStepReadsItsQueriesForTheReportDate() {
     login(QStringLiteral("DEVELOPER"), QStringLiteral("DEVELOPER"));
     // One of the dashboard's queries, and the preview of an earlier run.
-    auto *aa = new db::Dataset(&dm().server, QStringLiteral("AA"), QStringLiteral("select cast(:TGL2 as date) tanggal"), &dm());
+    auto *aa = new db::Dataset(&dm().server, QStringLiteral("AA"),
+                               QStringLiteral("select cast(:TGL2 as date) tanggal"), &dm());
     QPointer<QWidget> earlier = new QLabel(QStringLiteral("pratinjau"));
     dm().showDashboardPreview(earlier);
     QCOMPARE(earlier->parentWidget(), dm().P1);
@@ -211,14 +226,17 @@ private Q_SLOTS:
     reports.edit();
     reports.setValue(QStringLiteral("PARAM"), QStringLiteral("Akun kas, periode"));
     reports.post();
-    QCOMPARE(f.admin(QStringLiteral("select param from laporan where id = 12")), QStringLiteral("Akun kas, periode"));
+    QCOMPARE(f.admin(QStringLiteral("select param from laporan where id = 12")),
+             QStringLiteral("Akun kas, periode"));
     reports.append();
     reports.setValue(QStringLiteral("JUDUL"), QStringLiteral("Laporan Baru"));
     reports.post();
-    QCOMPARE(f.admin(QStringLiteral("select id from laporan where judul = 'Laporan Baru'")), QStringLiteral("16"));
+    QCOMPARE(f.admin(QStringLiteral("select id from laporan where judul = 'Laporan Baru'")),
+             QStringLiteral("16"));
     dm().sSpeedButton2->click();
     QCOMPARE(menus, 1);
-    f.admin(QStringLiteral("delete from laporan where id = 16; update laporan set param = 'Akun kas / bank, periode' where id = 12"));
+    f.admin(QStringLiteral("delete from laporan where id = 16; update laporan set param = 'Akun "
+                           "kas / bank, periode' where id = 12"));
   }
 };
 

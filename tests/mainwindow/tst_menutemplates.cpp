@@ -51,20 +51,25 @@ class TestMenuTemplates : public QObject {
 
   QStringList shownButtons() const {
     QStringList names;
-    for (QToolButton *b : {f.dm->BTPB, f.dm->BTPJ, f.dm->BTPP, f.dm->BTTAGIHAN, f.dm->BTKK, f.dm->BTMutasi,
-                           f.dm->ToolButton1})
+    for (QToolButton *b : {f.dm->BTPB, f.dm->BTPJ, f.dm->BTPP, f.dm->BTTAGIHAN, f.dm->BTKK,
+                           f.dm->BTMutasi, f.dm->ToolButton1})
       if (!b->isHidden())
         names << b->objectName();
     return names;
   }
 
   // A type of operator with its own template rows (name, tampil).
-  void addOperator(const QString &name, const QString &type, const QList<QPair<QString, int>> &rows) {
-    f.admin(QStringLiteral("delete from operator where namauser = '%1'; delete from menutemplate where namatemplate = '%2'; "
-                           "insert into operator (namauser, katakunci, tipe, aktif) values ('%1', 'x', '%2', 1)")
-                .arg(QString(name).replace(u'\'', QStringLiteral("''")), type));
+  void addOperator(const QString &name, const QString &type,
+                   const QList<QPair<QString, int>> &rows) {
+    f.admin(
+        QStringLiteral(
+            "delete from operator where namauser = '%1'; delete from menutemplate where "
+            "namatemplate = '%2'; "
+            "insert into operator (namauser, katakunci, tipe, aktif) values ('%1', 'x', '%2', 1)")
+            .arg(QString(name).replace(u'\'', QStringLiteral("''")), type));
     for (const auto &[kode, tampil] : rows)
-      f.admin(QStringLiteral("insert into menutemplate (namatemplate, kodemenu, urut, tampil) values ('%1', '%2', 1, %3)")
+      f.admin(QStringLiteral("insert into menutemplate (namatemplate, kodemenu, urut, tampil) "
+                             "values ('%1', '%2', 1, %3)")
                   .arg(type, kode)
                   .arg(tampil));
   }
@@ -82,9 +87,12 @@ private Q_SLOTS:
     QTest::addColumn<QString>("type");
     QTest::addColumn<bool>("purchases");
     QTest::addColumn<int>("reports");
-    QTest::newRow("developer") << "DEVELOPER" << "DEVELOPER" << true << 15;
-    QTest::newRow("cashier") << "RINA" << "Kasir Penjualan" << false << 6;
-    QTest::newRow("warehouse") << "DEDI" << "Gudang" << false << 3;
+    QTest::newRow("developer") << "DEVELOPER"
+                               << "DEVELOPER" << true << 15;
+    QTest::newRow("cashier") << "RINA"
+                             << "Kasir Penjualan" << false << 6;
+    QTest::newRow("warehouse") << "DEDI"
+                               << "Gudang" << false << 3;
   }
   void theMasterDataStepBuildsTheOperatorsMenus() {
     QFETCH(QString, user);
@@ -94,7 +102,8 @@ private Q_SLOTS:
     f.login(user, type);
     f.dm->menuStep = [this] { f.main->refreshMenus(); }; // as the program installs it
     f.dm->masterDataStep();
-    QCOMPARE(ui::StatusLine::instance().text(ui::StatusLine::MessagePanel), QStringLiteral("Selesai"));
+    QCOMPARE(ui::StatusLine::instance().text(ui::StatusLine::MessagePanel),
+             QStringLiteral("Selesai"));
     QVERIFY(f.dm->tbutama->isEnabled());
     QCOMPARE(item("ActBeli1")->isVisible(), purchases);
     QCOMPARE(!f.dm->BTPB->isHidden(), purchases);
@@ -113,17 +122,21 @@ private Q_SLOTS:
     QCOMPARE(visibility(), designed);
     QCOMPARE(shownButtons(), buttons);
     QCOMPARE(buttons.size(), 7);
-    QVERIFY(designed.value(QStringLiteral("Coba1"))); // no template mentions it
+    QVERIFY(designed.value(QStringLiteral("Coba1")));      // no template mentions it
     QVERIFY(!designed.value(QStringLiteral("N6Satuan1"))); // hidden by design
   }
 
   void eachGovernedItemShowsAsTheTemplateSays_data() {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("type");
-    QTest::newRow("cashier") << "RINA" << "Kasir Penjualan";
-    QTest::newRow("warehouse") << "DEDI" << "Gudang";
-    QTest::newRow("marketing") << "AGUS" << "Marketing";
-    QTest::newRow("supervisor") << "BUDI" << "SUPERVISOR";
+    QTest::newRow("cashier") << "RINA"
+                             << "Kasir Penjualan";
+    QTest::newRow("warehouse") << "DEDI"
+                               << "Gudang";
+    QTest::newRow("marketing") << "AGUS"
+                               << "Marketing";
+    QTest::newRow("supervisor") << "BUDI"
+                                << "SUPERVISOR";
   }
   void eachGovernedItemShowsAsTheTemplateSays() {
     QFETCH(QString, user);
@@ -132,33 +145,40 @@ private Q_SLOTS:
     const QMap<QString, bool> designed = visibility();
     f.main->getmenu();
     const QStringList allowed =
-        f.admin(QStringLiteral("select kodemenu from menutemplate where namatemplate = '%1' and tampil = 1").arg(type))
+        f.admin(QStringLiteral(
+                    "select kodemenu from menutemplate where namatemplate = '%1' and tampil = 1")
+                    .arg(type))
             .split(u'\n', Qt::SkipEmptyParts);
     const QMap<QString, bool> shown = visibility();
     // Top-level menus and second-level menus keep what they were; every other item shows
     // exactly when the template allows it.
-    const QStringList keepTheirOwn = {"menu_file", "Daftar_Data", "BackOffice", "FrontOffice", "Utility",
-                                      "M_MENU", "AkunRekening1", "S1"};
+    const QStringList keepTheirOwn = {"menu_file", "Daftar_Data", "BackOffice",    "FrontOffice",
+                                      "Utility",   "M_MENU",      "AkunRekening1", "S1"};
     for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
-      const bool expected = keepTheirOwn.contains(it.key()) ? designed.value(it.key()) : allowed.contains(it.key());
+      const bool expected =
+          keepTheirOwn.contains(it.key()) ? designed.value(it.key()) : allowed.contains(it.key());
       QVERIFY2(it.value() == expected, qPrintable(it.key()));
     }
     // Deeper items are not touched.
     QVERIFY(item("DaftarAkunBiayaProduksi2")->isVisible());
-    QCOMPARE(ui::StatusLine::instance().text(ui::StatusLine::MessagePanel), QStringLiteral("Penyiapan Menu Selesai"));
+    QCOMPARE(ui::StatusLine::instance().text(ui::StatusLine::MessagePanel),
+             QStringLiteral("Penyiapan Menu Selesai"));
   }
 
   void theAccountsMenuStaysWhileItsItemsGo() {
     f.login(QStringLiteral("RINA"), QStringLiteral("Kasir Penjualan"));
     f.main->getmenu();
     QVERIFY(item("AkunRekening1")->isVisible());
-    for (const char *third : {"DaftarRekeningKas1", "BiayaLainLain1", "PengeluaranOperasional1", "Kewajiban1"})
+    for (const char *third :
+         {"DaftarRekeningKas1", "BiayaLainLain1", "PengeluaranOperasional1", "Kewajiban1"})
       QVERIFY2(!item(third)->isVisible(), third);
   }
 
   void aHiddenRowHidesLikeAMissingOne() {
     addOperator(QStringLiteral("TAMU"), QStringLiteral("Tamu"),
-                {{QStringLiteral("ActJual1"), 0}, {QStringLiteral("PIUTANG1"), 1}, {QStringLiteral("N7"), 2}});
+                {{QStringLiteral("ActJual1"), 0},
+                 {QStringLiteral("PIUTANG1"), 1},
+                 {QStringLiteral("N7"), 2}});
     f.login(QStringLiteral("TAMU"), QStringLiteral("Tamu"));
     f.main->getmenu();
     QVERIFY(!item("ActJual1")->isVisible());      // TAMPIL 0
@@ -175,18 +195,26 @@ private Q_SLOTS:
     QTest::addColumn<QStringList>("buttons");
     const QString exit = QStringLiteral("ToolButton1");
     QTest::newRow("cashier: the purchase row is hidden")
-        << "RINA" << "Kasir Penjualan" << QStringList()
+        << "RINA"
+        << "Kasir Penjualan" << QStringList()
         << QStringList{"BTPJ", "BTPP", "BTTAGIHAN", "BTKK", exit};
-    QTest::newRow("warehouse") << "DEDI" << "Gudang" << QStringList() << QStringList{"BTMutasi", exit};
-    QTest::newRow("marketing") << "AGUS" << "Marketing" << QStringList() << QStringList{"BTPJ", exit};
-    QTest::newRow("supervisor") << "BUDI" << "SUPERVISOR" << QStringList()
-                                << QStringList{"BTPB", "BTPJ", "BTPP", "BTTAGIHAN", "BTKK", "BTMutasi", exit};
+    QTest::newRow("warehouse") << "DEDI"
+                               << "Gudang" << QStringList() << QStringList{"BTMutasi", exit};
+    QTest::newRow("marketing") << "AGUS"
+                               << "Marketing" << QStringList() << QStringList{"BTPJ", exit};
+    QTest::newRow("supervisor") << "BUDI"
+                                << "SUPERVISOR" << QStringList()
+                                << QStringList{"BTPB", "BTPJ",     "BTPP", "BTTAGIHAN",
+                                               "BTKK", "BTMutasi", exit};
     QTest::newRow("no start-page rows: only Keluar")
-        << "TAMU" << "Tamu" << QStringList{"KELUAR", "DaftarBarang1"} << QStringList{exit};
-    QTest::newRow("cash out of the back office") << "TAMU" << "Tamu" << QStringList{"Kaskeluar1"}
-                                                 << QStringList{"BTKK", exit};
+        << "TAMU"
+        << "Tamu" << QStringList{"KELUAR", "DaftarBarang1"} << QStringList{exit};
+    QTest::newRow("cash out of the back office")
+        << "TAMU"
+        << "Tamu" << QStringList{"Kaskeluar1"} << QStringList{"BTKK", exit};
     QTest::newRow("transfer of the utility menu")
-        << "TAMU" << "Tamu" << QStringList{"MutasiPindahLokasiBarang"} << QStringList{"BTMutasi", exit};
+        << "TAMU"
+        << "Tamu" << QStringList{"MutasiPindahLokasiBarang"} << QStringList{"BTMutasi", exit};
   }
   void theStartPageButtonsFollowTheirItems() {
     QFETCH(QString, user);
@@ -205,7 +233,8 @@ private Q_SLOTS:
   }
 
   void anOperatorNameWithAQuoteIsReadSafely() {
-    addOperator(QStringLiteral("O'NEIL"), QStringLiteral("Tamu"), {{QStringLiteral("ActJual1"), 1}});
+    addOperator(QStringLiteral("O'NEIL"), QStringLiteral("Tamu"),
+                {{QStringLiteral("ActJual1"), 1}});
     ScriptedPrompts prompts;
     f.login(QStringLiteral("O'NEIL"), QStringLiteral("Tamu"));
     f.main->getmenu();
@@ -221,20 +250,24 @@ private Q_SLOTS:
       f.logout();
       f.db = original;
     });
-    const QString all = QStringLiteral("select kode, caption, hint, urut, ifnull(catagory, '-'), ifnull(klas, '-'), "
-                                       "ifnull(subklas, '-') from menu order by kode");
+    const QString all = QStringLiteral(
+        "select kode, caption, hint, urut, ifnull(catagory, '-'), ifnull(klas, '-'), "
+        "ifnull(subklas, '-') from menu order by kode");
     const QString reference = f.admin(all);
     const QString rows = f.admin(QStringLiteral("select count(*) from menu"));
     // A catalogue out of date: numbers shifted, a caption changed, rows missing.
-    f.admin(QStringLiteral("update menu set urut = urut + 500; update menu set caption = 'Jual' where kode = 'ActJual1';"
-                           "delete from menu where kode in ('N2', 'Kewajiban1', 'DaftarAkunHutangLancar1')"));
+    f.admin(QStringLiteral(
+        "update menu set urut = urut + 500; update menu set caption = 'Jual' where kode = "
+        "'ActJual1';"
+        "delete from menu where kode in ('N2', 'Kewajiban1', 'DaftarAkunHutangLancar1')"));
     f.login(QStringLiteral("DEVELOPER"), QStringLiteral("DEVELOPER"));
     ScriptedPrompts prompts;
     item("Menu2")->trigger();
     item("Menu2")->trigger();
     QCOMPARE(prompts.texts(), QStringList(2, QStringLiteral("Data Menu berhasil diperbarui")));
     QCOMPARE(f.admin(all), reference);
-    QCOMPARE(f.admin(QStringLiteral("select concat(count(*), ' ', min(urut), ' ', max(urut)) from menu")),
+    QCOMPARE(f.admin(QStringLiteral(
+                 "select concat(count(*), ' ', min(urut), ' ', max(urut)) from menu")),
              rows + QStringLiteral(" 1 ") + rows);
   }
 };

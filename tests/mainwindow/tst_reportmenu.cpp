@@ -30,13 +30,16 @@ class TestReportMenu : public QObject {
     return root()->findChild<QAction *>(QStringLiteral("mlap%1").arg(id));
   }
   // The menu an entry sits in, by name ("Laporan2" directly under the report menu).
-  static QString placeOf(const QAction *a) { return a ? a->parent()->objectName() : QStringLiteral("(none)"); }
+  static QString placeOf(const QAction *a) {
+    return a ? a->parent()->objectName() : QStringLiteral("(none)");
+  }
 
   // The ids of the report entries an operator can see.
   QList<int> shownReports() const {
     QList<int> ids;
     for (QAction *a : root()->findChildren<QAction *>())
-      if (a->objectName().startsWith(QLatin1String("mlap")) && a->property("tag").isValid() && a->isVisible())
+      if (a->objectName().startsWith(QLatin1String("mlap")) && a->property("tag").isValid() &&
+          a->isVisible())
         ids << a->property("tag").toInt();
     std::sort(ids.begin(), ids.end());
     return ids;
@@ -73,8 +76,9 @@ private Q_SLOTS:
     QStringList groups;
     for (QAction *a : root()->actions())
       groups << a->objectName();
-    QCOMPARE(groups, (QStringList{"mlapbapak2Akuntansi", "mlapbapak2HutangPiutang", "mlapbapak2KasBank",
-                                  "mlapbapak2Pembelian", "mlapbapak2Penjualan", "mlapbapak2Persediaan"}));
+    QCOMPARE(groups,
+             (QStringList{"mlapbapak2Akuntansi", "mlapbapak2HutangPiutang", "mlapbapak2KasBank",
+                          "mlapbapak2Pembelian", "mlapbapak2Penjualan", "mlapbapak2Persediaan"}));
     QCOMPARE(shownReports().size(), 15);
     // A type's reports without subtype sit in the type; a subtype in its type.
     QCOMPARE(placeOf(entry(11)), QStringLiteral("mlapbapak2KasBank"));
@@ -86,7 +90,8 @@ private Q_SLOTS:
     QCOMPARE(cash->title(), QStringLiteral("Kas && Bank"));
     QCOMPARE(entry(1)->text(), QStringLiteral("Penjualan Harian"));
     QCOMPARE(entry(1)->property("tag").toInt(), 1);
-    QCOMPARE(ui::StatusLine::instance().text(ui::StatusLine::MessagePanel), QStringLiteral("Menu Laporan Siap"));
+    QCOMPARE(ui::StatusLine::instance().text(ui::StatusLine::MessagePanel),
+             QStringLiteral("Menu Laporan Siap"));
   }
 
   void anOperatorSeesWhatHisTypeMaySee_data() {
@@ -94,10 +99,13 @@ private Q_SLOTS:
     QTest::addColumn<QString>("type");
     QTest::addColumn<QList<int>>("shown");
     QTest::newRow("cashier: report 5 hidden, others without a row")
-        << "RINA" << "Kasir Penjualan" << QList<int>{1, 2, 4, 7, 9, 11};
-    QTest::newRow("marketing") << "AGUS" << "Marketing" << QList<int>{1, 2, 3, 4, 14};
-    QTest::newRow("administrator") << "SITI" << "Administrator"
-                                   << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        << "RINA"
+        << "Kasir Penjualan" << QList<int>{1, 2, 4, 7, 9, 11};
+    QTest::newRow("marketing") << "AGUS"
+                               << "Marketing" << QList<int>{1, 2, 3, 4, 14};
+    QTest::newRow("administrator")
+        << "SITI"
+        << "Administrator" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   }
   void anOperatorSeesWhatHisTypeMaySee() {
     QFETCH(QString, user);
@@ -125,11 +133,12 @@ private Q_SLOTS:
       f.logout();
       f.db = demo;
     });
-    f.admin(QStringLiteral(
-        "insert into laporan (id, tipe, subtipe, urut, judul, isi) values "
-        "(101, 'Kas-Bank', '', 1, 'Kas A', 'select 1'), (102, 'Kas Bank', null, 2, 'Kas B', 'select 1'),"
-        "(103, '', '', 1, 'Tanpa Tipe', 'select 1'), (104, null, 'Harian', 1, 'Harian Saja', 'select 1'),"
-        "(105, '  ', ' ', 1, 'Spasi Saja', 'select 1')"));
+    f.admin(QStringLiteral("insert into laporan (id, tipe, subtipe, urut, judul, isi) values "
+                           "(101, 'Kas-Bank', '', 1, 'Kas A', 'select 1'), (102, 'Kas Bank', null, "
+                           "2, 'Kas B', 'select 1'),"
+                           "(103, '', '', 1, 'Tanpa Tipe', 'select 1'), (104, null, 'Harian', 1, "
+                           "'Harian Saja', 'select 1'),"
+                           "(105, '  ', ' ', 1, 'Spasi Saja', 'select 1')"));
     login(QStringLiteral("DEVELOPER"), QStringLiteral("DEVELOPER"));
     QCOMPARE(entry(101)->parent(), entry(11)->parent()); // "Kas & Bank" of the demo shop as well
     QCOMPARE(entry(102)->parent(), entry(11)->parent());
@@ -165,7 +174,8 @@ private Q_SLOTS:
       f.db = demo;
     });
     login(QStringLiteral("SITI"), QStringLiteral("Administrator"));
-    f.admin(QStringLiteral("delete from laporantemplate where idlaporan = 13; delete from laporan where id = 13"));
+    f.admin(QStringLiteral(
+        "delete from laporantemplate where idlaporan = 13; delete from laporan where id = 13"));
     ScriptedPrompts prompts;
     entry(13)->trigger();
     QVERIFY(!entry(13)->isEnabled());
@@ -188,12 +198,21 @@ private Q_SLOTS:
     f.dm->menuStep = [this] { f.main->refreshMenus(); };
     f.dm->masterDataStep();
     f.main->show();
-    const QMap<int, QStringList> fields = {
-        {1, {"PPeriode", "PLokasi"}}, {2, {"PPeriode", "PLokasi"}}, {3, {"PPeriode", "PPegawai"}},
-        {4, {"PPeriode", "pkontak"}}, {5, {"PPeriode"}}, {6, {"PPeriode", "PLokasi", "pbarang"}},
-        {7, {"PLokasi"}}, {8, {}}, {9, {"PPeriode", "pkontak"}}, {10, {"PPeriode"}},
-        {11, {"PPeriode", "PREKKAS"}}, {12, {"PPeriode", "PREKKAS"}}, {13, {"PPeriode", "pkontak"}},
-        {14, {"PPegawai"}}, {15, {"PPeriode"}}};
+    const QMap<int, QStringList> fields = {{1, {"PPeriode", "PLokasi"}},
+                                           {2, {"PPeriode", "PLokasi"}},
+                                           {3, {"PPeriode", "PPegawai"}},
+                                           {4, {"PPeriode", "pkontak"}},
+                                           {5, {"PPeriode"}},
+                                           {6, {"PPeriode", "PLokasi", "pbarang"}},
+                                           {7, {"PLokasi"}},
+                                           {8, {}},
+                                           {9, {"PPeriode", "pkontak"}},
+                                           {10, {"PPeriode"}},
+                                           {11, {"PPeriode", "PREKKAS"}},
+                                           {12, {"PPeriode", "PREKKAS"}},
+                                           {13, {"PPeriode", "pkontak"}},
+                                           {14, {"PPegawai"}},
+                                           {15, {"PPeriode"}}};
     ScriptedPrompts prompts;
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
       const QString report = QStringLiteral("laporan %1").arg(it.key());
@@ -204,13 +223,15 @@ private Q_SLOTS:
       QCOMPARE(list->reportId(), it.key());
       QVERIFY(list->isQueryMode());
       QStringList shown;
-      for (QWidget *panel : {list->PPeriode, list->pkontak, list->PLokasi, list->PPegawai, list->PREKKAS, list->pbarang})
+      for (QWidget *panel : {list->PPeriode, list->pkontak, list->PLokasi, list->PPegawai,
+                             list->PREKKAS, list->pbarang})
         if (!panel->isHidden())
           shown << panel->objectName();
       QVERIFY2(shown == it.value(), qPrintable(report + QStringLiteral(": ") + shown.join(u',')));
       list->BtAppFilter->click(); // "Proses" with the fields as they open
       QVERIFY2(list->datasql->isActive(), qPrintable(report));
-      QVERIFY2(prompts.texts().isEmpty(), qPrintable(report + QStringLiteral(": ") + prompts.texts().join(u'|')));
+      QVERIFY2(prompts.texts().isEmpty(),
+               qPrintable(report + QStringLiteral(": ") + prompts.texts().join(u'|')));
     }
     QCOMPARE(f.main->TabMDI->count(), 16); // the start page and one window per report
   }
@@ -223,10 +244,12 @@ private Q_SLOTS:
     reports.edit();
     reports.setValue(QStringLiteral("JUDUL"), QStringLiteral("Nilai Persediaan"));
     reports.post();
-    QCOMPARE(f.admin(QStringLiteral("select judul from laporan where id = 7")), QStringLiteral("Nilai Persediaan"));
+    QCOMPARE(f.admin(QStringLiteral("select judul from laporan where id = 7")),
+             QStringLiteral("Nilai Persediaan"));
     f.dm->sSpeedButton2->click();
     QCOMPARE(entry(7)->text(), QStringLiteral("Nilai Persediaan"));
-    f.admin(QStringLiteral("update laporan set judul = 'Stok dan Nilai Persediaan per Lokasi' where id = 7"));
+    f.admin(QStringLiteral(
+        "update laporan set judul = 'Stok dan Nilai Persediaan per Lokasi' where id = 7"));
   }
 };
 

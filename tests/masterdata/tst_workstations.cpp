@@ -36,7 +36,8 @@ class TestWorkstations : public QObject {
     m_dm = std::make_unique<TDM>();
     testdb::pointAt(m_dm->server, m_db);
     m_dm->DOPERATOR.setParam(QStringLiteral("OPR"), QStringLiteral("SITI"));
-    m_dm->registerEditor([](db::Dataset &ds) { return openEditorForDataset(ds) == QDialog::Accepted; });
+    m_dm->registerEditor(
+        [](db::Dataset &ds) { return openEditorForDataset(ds) == QDialog::Accepted; });
   }
 
   static QStringList column(const ui::GridView *view, const char *field) {
@@ -46,7 +47,9 @@ class TestWorkstations : public QObject {
     return texts;
   }
 
-  QString workstations() const { return admin(QStringLiteral("select group_concat(klien, '=', nama order by id) from klien")); }
+  QString workstations() const {
+    return admin(QStringLiteral("select group_concat(klien, '=', nama order by id) from klien"));
+  }
 
 private Q_SLOTS:
   void initTestCase() {
@@ -68,7 +71,8 @@ private Q_SLOTS:
         QCOMPARE(editor.size(), QSize(345, 511));
         QCOMPARE(editor.P1Tag, 1);
         QCOMPARE(column(editor.GPC, "KLIEN"), (QStringList{"K00", "K01", "K02", "K03", "K04"}));
-        QCOMPARE(editor.GPC->columnByFieldName(QStringLiteral("KLIEN"))->caption(), QStringLiteral("KODE"));
+        QCOMPARE(editor.GPC->columnByFieldName(QStringLiteral("KLIEN"))->caption(),
+                 QStringLiteral("KODE"));
         QVERIFY(editor.EKLIEN->isEnabled());
         // A name typed and then cancelled changes nothing.
         editor.ENAMAPC->setFocus();
@@ -83,7 +87,8 @@ private Q_SLOTS:
     QCOMPARE(m_dm->workstationCode(), QStringLiteral("K02"));
     QCOMPARE(m_dm->KLIEN->state(), db::Dataset::State::Browse);
     QCOMPARE(workstations(), before);
-    QCOMPARE(ui::StatusLine::instance().text(ui::StatusLine::MessagePanel), QStringLiteral("Selesai"));
+    QCOMPARE(ui::StatusLine::instance().text(ui::StatusLine::MessagePanel),
+             QStringLiteral("Selesai"));
   }
 
   void doubleClickingARowMakesItThisComputer() {
@@ -99,7 +104,8 @@ private Q_SLOTS:
     });
     m_dm->masterDataStep();
     QCOMPARE(m_dm->workstationCode(), QStringLiteral("K03"));
-    QCOMPARE(admin(QStringLiteral("select nama from klien where klien = 'K03'")), QStringLiteral("KOMPUTER-ASING"));
+    QCOMPARE(admin(QStringLiteral("select nama from klien where klien = 'K03'")),
+             QStringLiteral("KOMPUTER-ASING"));
     // The next start finds this computer at once.
     m_dm.reset();
     start();
