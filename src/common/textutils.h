@@ -58,7 +58,7 @@ QVariant nvl(const QVariant &a, const QVariant &b);
 
 // Dates -----------------------------------------------------------------------------------------
 
-// The first day of the month of value at 00:00:00.000, in value's own time spec; invalid stays
+// The first day of the month of value at 00:00:00.000, in value's own time zone setting; invalid stays
 // invalid.
 QDateTime monthStart(const QDateTime &value);
 

@@ -45,6 +45,7 @@ TDM::TDM(QWidget *parent)
   uSQL.setPingBeforeExecute(true);
   DATALOGIN.setUpdateTable(QStringLiteral("operator"));
   DATALOGIN.setCachedUpdates(true);
+  createSharedDatasets(); // master data, transaction lists, accounts, regions
 
   installFieldFormatter();
   setDatasetHelperMessages(&ui::showMessage);

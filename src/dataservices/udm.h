@@ -28,6 +28,21 @@
 #include <QWidget>
 #include <functional>
 
+namespace ui {
+class CheckProperties;
+class ComboListProperties;
+class DateProperties;
+class EditRepository;
+class GridLookupProperties;
+class GridView;
+class ImageComboProperties;
+class LookupEditBase;
+class LookupProperties;
+class MemoProperties;
+class NumberProperties;
+class TextProperties;
+} // namespace ui
+
 class TDM : public QWidget {
   Q_OBJECT
 public:
@@ -90,6 +105,128 @@ public:
   using TransactionOpener = std::function<void(const QString &code, const QVariant &number)>;
   void registerTransactionWindow(const QString &code, TransactionOpener opener);
 
+  // ===== Shared datasets: master data, transaction codes and lists, accounts, regions ==========
+  // (udm_masterdata.cpp, udm_transactions.cpp, udm_accounts.cpp, udm_regions.cpp,
+  // udm_lookups.cpp). All are created with the module as its children, named as the members, so
+  // dataset(name) finds them as well. They follow the common rules above; their own rules:
+  //  - BARANG (active items, with `stokbuku` and `label` "nama (KODE)") and the four contact lists
+  //    write through the server's staging tables temp_barang / temp_kontak and read the row back
+  //    from the server's view after insert, after update and before edit; the staging row is gone
+  //    after every post. A new item takes the current GOLBARANG row and `isi` 1; a new contact its
+  //    list's name as TIPE, the list's flags (KONTAK all three) and the next id. Only a
+  //    supervisor or the developer may edit an item. Posting an item without an id numbers it
+  //    from brg and temp_barang together.
+  //  - barangsatuan holds the units of the item in its parameter `idbarang`; adding one to an
+  //    item not yet saved asks to save the item first.
+  //  - Units (SATUAN) with SYSTEM = 1 cannot be deleted; every delete asks for the deletion code.
+  //  - The `jual1` to `jual5` labels of BARANG and barangsatuan are the price level names.
+  //  - DATALOGIN: only a supervisor or the developer may add, change or delete operators; a row
+  //    without a password asks for one and stores it as typed (the server enciphers it).
+  db::Dataset *BARANG = nullptr;       // items: "where aktif = 1"
+  db::Dataset *barangsatuan = nullptr; // units of the item :idbarang
+  db::Dataset *GOLBARANG = nullptr;    // item groups (brggolongan)
+  db::Dataset *SATUAN = nullptr;       // units of measure; opened when the module loads
+  db::Dataset *KONTAK = nullptr;       // all contacts
+  db::Dataset *PEGAWAI = nullptr;      // active employees (P = 1)
+  db::Dataset *CUSTOMER = nullptr;     // active customers (C = 1)
+  db::Dataset *SUPPLIER = nullptr;     // active suppliers (S = 1)
+  db::Dataset *kontakalamat = nullptr; // further addresses of the contact :id
+  db::Dataset *kontakperson = nullptr; // contact channels of the contact :id
+  db::Dataset *stok = nullptr;         // stock per location (read only)
+  db::Dataset *LOKASI = nullptr;       // locations
+  db::Dataset *VLOKASI = nullptr;      // active locations (read only)
+  db::Dataset *HARTA = nullptr;        // fixed assets
+  db::Dataset *KLIEN = nullptr;        // workstations
+
+  // Transaction codes: DATAKODE ("Select * from datakode"), and one list per code (PB, PJ, RB,
+  // RJ, KM, KK, HU, PI, PH, PP, PL, OS, GP) over the view `transaksi` with the parameters KODE,
+  // TGL1 and TGL2. Inserting into a list or editing a row opens the window registered for its code
+  // (registerTransactionWindow) with a null number or the row's number; the list keeps no row.
+  // Deleting a row asks for the deletion code.
+  db::Dataset *DATAKODE = nullptr;
+  db::Dataset *PB = nullptr, *PJ = nullptr, *RB = nullptr, *RJ = nullptr, *KM = nullptr,
+              *KK = nullptr, *HU = nullptr, *PI = nullptr, *PH = nullptr, *PP = nullptr,
+              *PL = nullptr, *OS = nullptr, *GP = nullptr;
+  static const QStringList &transactionCodes(); // the thirteen codes above
+  db::Dataset *transactionList(const QString &code) const; // any case; nullptr when unknown
+  // Asks the server for a transaction number (a null `number` for a new one) through the
+  // procedure of the code: callkas (KK, KM, PP, PH, PI, HU), callpoin (GP), calltrans (others).
+  // The server also creates the ticket's working header row. Returns the number as text, shown in
+  // the status line as well; empty when the server refused. A server error ends in the error
+  // rule (silent db::Abort).
+  QString requestTransNumber(const QVariant &number, const QString &code);
+
+  // Account lists (chart of accounts), all with cached changes. REKENING, REKKAS and
+  // REKPERSEDIAAN are in KODE order; REKKASOPR holds the cash accounts granted to the logged-in
+  // operator. Saving or deleting in REKENING, REKHUTANG, REKPIUTANG and REKPERSEDIAAN asks for
+  // the deletion code; REKENING and REKPERSEDIAAN apply their changes when a row is posted.
+  db::Dataset *REKENING = nullptr, *REKKAS = nullptr, *REKKASOPR = nullptr,
+              *REKHUTANG = nullptr, *REKPIUTANG = nullptr, *REKPERSEDIAAN = nullptr;
+
+  // Region tables (memory, never written): MPROVINSI, MKABUPATEN, MKECAMATAN, MDESA and
+  // MDESAALL (every village with its district, regency and province and a LABEL naming all four),
+  // and the cascade provinsi > kabupaten > kecamatan > desa, each level showing the rows under
+  // the current row above. MDESAALL is opened when the module loads.
+  db::Dataset *MPROVINSI = nullptr, *MKABUPATEN = nullptr, *MKECAMATAN = nullptr,
+              *MDESA = nullptr, *MDESAALL = nullptr;
+  db::Dataset *provinsi = nullptr, *kabupaten = nullptr, *kecamatan = nullptr, *desa = nullptr;
+  // The first step of the master-data step: fills the region tables from the files in `folder`
+  // (default: the folder `data` beside the executable). A missing or damaged file is told to the
+  // operator by name with how to restore it, and the step stops (db::Abort).
+  void loadRegionData(const QString &folder = QString());
+
+  // Shared lookups and edit kinds (udm_lookups.cpp), kept in the module's edit repository where
+  // grid settings find them by name. Windows never define their own pick lists for items,
+  // contacts, accounts, locations, units or regions: they use these. While a lookup's list is
+  // open, the typed words filter it (every word in some visible column, any case); opening and
+  // closing the list clear that filter.
+  ui::EditRepository *Repository = nullptr;
+  // List views over the shared datasets, the drop-downs of the lookups below.
+  ui::GridView *GBarang = nullptr, *GPegawai = nullptr, *GCustomer = nullptr, *GSupplier = nullptr,
+               *GKontak = nullptr, *GRek = nullptr, *GRekKas = nullptr, *GRekKasOpr = nullptr,
+               *GRekPiutang = nullptr, *GRekHutang = nullptr, *GRekPersediaan = nullptr,
+               *GDESA = nullptr;
+  // Lookups with a list view: the key is stored, the named column shows.
+  ui::GridLookupProperties *ExCustnama = nullptr, *ExCustKode = nullptr, *ExCustomerLabel = nullptr,
+                           *ExSupNama = nullptr, *ExSupKode = nullptr, *ExSupplierLabel = nullptr,
+                           *ExPegNama = nullptr, *ExPegKode = nullptr, *ExPegawaiLabel = nullptr,
+                           *ExBarangNama = nullptr, *ExBarangKode = nullptr, *ExKontakKode = nullptr,
+                           *ExKontakLabel = nullptr, *ExRek = nullptr, *ExRekKas = nullptr,
+                           *ExRekkasOpr = nullptr, *ExRekPersediaanLabel = nullptr, *ExDesaAll = nullptr;
+  // Lookups with a plain list (no header).
+  ui::LookupProperties *ExLokasi = nullptr, *ExHarga = nullptr, *ExSatuan = nullptr,
+                       *ExGOLBARANG = nullptr, *ExRekHutang = nullptr, *ExRekPiutang = nullptr,
+                       *Exreklabel = nullptr, *Exrekpersediaancb = nullptr, *ExBarangLabel = nullptr,
+                       *ExProvinsi = nullptr, *ExKabupaten = nullptr, *ExKecamatan = nullptr,
+                       *ExDesa = nullptr, *ExProvinsiEx = nullptr, *ExKabupatenEx = nullptr,
+                       *ExKecamatanEx = nullptr, *ExDesaEx = nullptr, *ExDesaAll2 = nullptr;
+  // Other edit kinds.
+  ui::NumberProperties *ExCalc = nullptr, *ExCalcBulat = nullptr; // "#,.##" and "#,."
+  ui::CheckProperties *ExCek = nullptr;                             // "1" / "0", posts at once
+  ui::MemoProperties *ExMemo = nullptr;
+  ui::DateProperties *ExDate = nullptr, *ExDatetime = nullptr; // "dd/MM/yy", "dd/MM/yyyy HH:mm"
+  ui::TextProperties *ExRataKanan = nullptr;                    // right-aligned text
+  ui::ImageComboProperties *ExTipeAlamat = nullptr, *ExTipeKontakPerson = nullptr;
+  // Item attribute lists of the item editor (free text with a list of known values), filled by
+  // the setting step: the distinct non-empty values of barang's Jenis, kelompok, Golongan and
+  // Merk (the brands sorted and narrowed while typing). ExKota stays empty.
+  ui::ComboListProperties *ExJenis = nullptr, *ExKelompok = nullptr, *ExGolongan = nullptr,
+                          *ExMerk2 = nullptr, *ExKota = nullptr;
+  void fillItemAttributeLists();
+  // The cash accounts an operator picks from (ExRekkasOpr): every cash account for the developer,
+  // the ones granted to him for anyone else. Part of the master-data step.
+  void chooseOperatorCashAccounts();
+  // The typing behaviour of lookups, for windows with lookup edits of their own.
+  static bool isDroppedDown(const QWidget *edit);
+  static void lookupResetTag1(ui::LookupEditBase &edit);
+  static void lookupResetTag0(ui::LookupEditBase &edit);
+  static void lookupApplyTypedText(ui::LookupEditBase &edit);
+  static void clearLookupFilter(QWidget *edit);
+
+  // The datasets the master-data step prepares (prepareDataset), in its order.
+  QList<db::Dataset *> masterDataPreparationOrder() const;
+  // ===== end of shared datasets ================================================================
+
   // --- status line, messages, roles and supervisor codes ----------------------------------------
   void setStatusPanel(int index, const QString &text);
   void setStatusPicture(int index, int picture);
@@ -142,6 +279,26 @@ private:
                CodeMessages how);
   void openTransactionWindow(db::Dataset &ds, bool existing);
   void followContactLists(db::Dataset &contact);
+
+  // --- shared datasets (udm_masterdata.cpp and the files named above) ---
+  void createSharedDatasets();
+  void createMasterDatasets();
+  void createTransactionLists();
+  void createAccountLists();
+  void createRegionTables();
+  void createLookups();
+  db::Dataset *sharedDataset(const QString &name, const QString &sql);
+  void bindCommonRules(db::Dataset &ds);
+  void itemBeforeEdit(db::Dataset &ds);
+  void itemBeforePost(db::Dataset &ds);
+  void itemDefaults(db::Dataset &ds);
+  void unitBeforeInsert(db::Dataset &units);
+  void contactDefaults(db::Dataset &ds);
+  void operatorGuard(db::Dataset &ds);
+  void operatorPassword(db::Dataset &ds);
+  void priceLevelLabels(db::Dataset &ds);
+  void afterStagedPost(db::Dataset &ds, const char *stagingTable);
+  void deleteStagingRow(const char *stagingTable, const QVariant &id);
 
   EditorOpener m_editor;
   QHash<QString, TransactionOpener> m_transactionWindows;

@@ -123,8 +123,8 @@ private Q_SLOTS:
 
   void cancellingAContactClosesItsLists() {
     auto *kontak = new db::Dataset(&f.dm->server, QStringLiteral("SUPPLIER"), QStringLiteral("select * from lokasi_t"), f.dm.get());
-    auto *alamat = new db::Dataset(&f.dm->server, QStringLiteral("kontakalamat"), QStringLiteral("select * from lokasi_t where id = :id"), f.dm.get());
-    auto *person = new db::Dataset(&f.dm->server, QStringLiteral("kontakperson"), QStringLiteral("select * from lokasi_t where id = :id"), f.dm.get());
+    db::Dataset *alamat = f.dm->kontakalamat; // the module's own lists of the contact
+    db::Dataset *person = f.dm->kontakperson;
     kontak->beforeEdit.add([this](db::Dataset &d) { f.dm->DATAbEditEx(d); });
     kontak->afterCancel.add([this](db::Dataset &d) { f.dm->DATAaCancel(d); });
     kontak->open();

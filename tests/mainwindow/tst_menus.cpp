@@ -170,7 +170,7 @@ void TestMenus::dataListAction() {
   QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Data BARANG tidak ditemukan")});
 
   auto *dm = new TDM;
-  auto *items = new db::Dataset(nullptr, QStringLiteral("BARANG"), QString(), dm);
+  db::Dataset *items = dm->BARANG; // the module's own item list
   QList<mainwindow::DataListRequest> asked;
   mainwindow::registerDataListOpener([&asked](const mainwindow::DataListRequest &r) -> QWidget * {
     asked << r;
@@ -213,9 +213,11 @@ void TestMenus::transactionAction() {
   QFETCH(QString, message);
   ScriptedPrompts prompts;
   auto *dm = new TDM;
-  db::Dataset *query = component ? new db::Dataset(&dm->server, QStringLiteral("PJ"),
-                                                   QStringLiteral("select * from tr"), dm)
-                                 : nullptr;
+  db::Dataset *query = dm->PJ; // the module's own list of the code
+  if (!component) {            // a module without a list for the code
+    delete dm->PJ;
+    dm->PJ = query = nullptr;
+  }
   QList<mainwindow::TransactionListRequest> asked;
   mainwindow::registerTransactionListOpener([&](const mainwindow::TransactionListRequest &r) -> QWidget * {
     asked << r;
