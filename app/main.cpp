@@ -5,6 +5,7 @@
 #include "start/preparation.h"
 #include "start/startup.h"
 #include "start/ulogin.h"
+#include "trade/Utrans2.h"
 
 #include <QApplication>
 
@@ -18,6 +19,11 @@ void connectWindows() {
       if (TFMAIN *main = FMAIN())
         main->refreshMenus();
     };
+    // Purchases and sales: the transaction lists and the start page open them through here.
+    for (const char *code : {"PB", "PJ"})
+      dm.registerTransactionWindow(QString::fromLatin1(code), [](const QString &c, const QVariant &number) {
+        openTradeEntry(c, number, FMAIN());
+      });
   });
 }
 

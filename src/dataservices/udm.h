@@ -63,6 +63,14 @@ public:
   QString EPC; // the workstation code (kdpc)
   QString HJUAL1, HJUAL2, HJUAL3, HJUAL4, HJUAL5; // names of the five price levels
   QDate TGLLAP; // report date
+  // The shop's letterhead ("Nama Usaha", "Bidang", "Alamat", "Keterangan"), which printed
+  // documents read through the getters below.
+  QString EPerusahaan = QStringLiteral("Tokoria Motor"), EBIDANG,
+          EALAMAT = QStringLiteral("Yogyakarta"), EKETERANGAN;
+  QString companyName() const { return EPerusahaan; }
+  QString companyField() const { return EBIDANG; }
+  QString companyAddress() const { return EALAMAT; }
+  QString companyNote() const { return EKETERANGAN; }
 
   // A shared dataset or query of the data module by its name (exact), or nullptr.
   db::Dataset *dataset(const QString &name) const;
