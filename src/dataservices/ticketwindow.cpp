@@ -150,9 +150,11 @@ void TicketWindowHelper::focusNextControl() {
 }
 
 bool TicketWindowHelper::handleKey(QWidget *receiver, QKeyEvent *key) {
-  // Keys that reach here from inside the lines (a key the grid left alone) are the grid's.
+  // A key the grid left alone reaches the controls around it: it stays the grid's.
+  if (insideLines(receiver))
+    return false;
   QWidget *focus = QApplication::focusWidget();
-  if (insideLines(focus ? focus : receiver))
+  if (focus && insideLines(focus) && receiver->isAncestorOf(focus))
     return false;
   const int code = key->key();
   if (code == Qt::Key_Return || code == Qt::Key_Enter) {

@@ -548,7 +548,15 @@ void Dataset::edit() {
 
 // Leaves Edit or Insert without writing and without events (close, a failed new row).
 void Dataset::discardEdit() {
-  if (d->state == State::Insert) {
+  if (!isEditing())
+    return;
+  // Out of edit first: whoever hears of a dropped new row reads the rows as they stay.
+  const bool inserted = d->state == State::Insert;
+  d->state = State::Browse;
+  d->buffer.clear();
+  d->old.clear();
+  d->modified = false;
+  if (inserted) {
     const int shown = d->current;
     const int phys = d->physical(shown);
     Q_EMIT rowAboutToBeRemoved(shown);
@@ -562,14 +570,8 @@ void Dataset::discardEdit() {
     d->current = std::min(d->returnTo >= 0 ? d->returnTo : shown, d->count() - 1);
     Q_EMIT rowRemoved(shown);
   }
-  if (isEditing()) {
-    d->state = State::Browse;
-    d->buffer.clear();
-    d->old.clear();
-    d->modified = false;
-    Q_EMIT stateChanged();
-    Q_EMIT currentRowChanged(d->current);
-  }
+  Q_EMIT stateChanged();
+  Q_EMIT currentRowChanged(d->current);
 }
 
 void Dataset::cancel() {

@@ -369,7 +369,6 @@ void TFTtrans2::createFooter() {
   for (QPushButton *b : {BTCetak, btSimpan, btbatal, BtCetaknotasales, btSJ, btDO})
     connect(b, &QPushButton::clicked, this, [this, b] {
       m_ticket->runButton(b, [this, b] { btbatalClick(b->property("tag").toInt()); });
-      updateInvoiceButton();
     });
   btsetting = new QPushButton(QStringLiteral("setting"), this);
   btsetting->setObjectName(QStringLiteral("btsetting"));

@@ -67,7 +67,6 @@ void TFTtrans2::TransaksiAfterOpen() {
   lID->setText(Transaksi->value(QStringLiteral("ID")).toString());
   if (m_saleMode)
     chooseLayoutByInvoiceType();
-  updateInvoiceButton();
   ui::guard([this] { refreshOldBalance(); });
   sDBText1->setNilai(Transaksi->value(QStringLiteral("KREDIT")).toDouble());
   saldohp->setNilai(Transaksi->value(QStringLiteral("KREDIT")).toDouble() + m_hplama);
@@ -171,13 +170,10 @@ void TFTtrans2::amountsChanged() {
   eREKKAS->setEnabled(number("BAYAR") != 0);
 }
 
+// The customer invoice follows the invoice type as it is chosen: a cash-shop sale prints none.
 void TFTtrans2::updateInvoiceButton() {
-  if (!m_saleMode || !Transaksi->isActive() || Transaksi->isEmpty()) {
-    BtCetaknotasales->setEnabled(!m_saleMode);
-    return;
-  }
   const QVariant type = Transaksi->value(QStringLiteral("NOTASALES"));
-  const int t = type.isValid() ? type.toInt() : -1;
+  const int t = type.isValid() && !type.isNull() ? type.toInt() : -1;
   BtCetaknotasales->setEnabled(t >= 1 && t <= 4);
 }
 

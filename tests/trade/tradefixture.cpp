@@ -4,6 +4,7 @@
 #include "trade/Utrans2.h"
 #include "ui/datagrid.h"
 #include "ui/gridview.h"
+#include "ui/guard.h"
 #include "ui/statusline.h"
 #include "ui/tabhost.h"
 
@@ -43,24 +44,33 @@ void TradeFixture::start(const QString &operatorName, const QString &type) {
   dm->chooseOperatorCashAccounts();
 }
 
+void TradeFixture::closeWindows() {
+  if (!host)
+    return;
+  for (int i = host->count() - 1; i >= 0; --i)
+    if (auto *w = qobject_cast<TFTtrans2 *>(host->childWindow(i))) {
+      w->ticketHelper().closeMarker = true;
+      w->close();
+    }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void TradeFixture::finish() {
-  if (host) {
-    for (int i = host->count() - 1; i >= 0; --i)
-      if (auto *w = qobject_cast<TFTtrans2 *>(host->childWindow(i))) {
-        w->ticketHelper().closeMarker = true;
-        w->close();
-      }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  closeWindows();
   ui::setTabHost(nullptr);
   host.reset();
   dm.reset();
 }
 
 TFTtrans2 *TradeFixture::open(const QString &code, const QVariant &number) {
-  openTradeEntry(code, number, nullptr);
+  const int before = windowCount();
+  QWidget *current = host->currentWindow();
+  ui::guard([&] { openTradeEntry(code, number, nullptr); }); // as the lists call it
   QCoreApplication::processEvents();
-  return qobject_cast<TFTtrans2 *>(host->currentWindow());
+  auto *now = qobject_cast<TFTtrans2 *>(host->currentWindow());
+  const bool opened = windowCount() > before || now != current ||
+                      (now && number.isValid() && now->ticket() == number.toString());
+  return opened ? now : nullptr;
 }
 
 int TradeFixture::windowCount() const { return host ? host->count() : 0; }

@@ -21,6 +21,8 @@ struct TradeFixture {
              const QString &type = QStringLiteral("Administrator"));
   // Closes every window without asking and drops the module.
   void finish();
+  // Closes every window without asking.
+  void closeWindows();
 
   // Opens a ticket as the lists and the start page do; the window now current, or nullptr.
   TFTtrans2 *open(const QString &code, const QVariant &number = QVariant());
