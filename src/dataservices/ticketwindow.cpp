@@ -49,9 +49,10 @@ QWidget *TicketWindowHelper::findWindow(const QString &key) {
     return nullptr;
   const QWidgetList all = QApplication::allWidgets();
   for (QWidget *w : all)
-    if (w->objectName() == key &&
-        w->findChild<TicketWindowHelper *>(QString(), Qt::FindDirectChildrenOnly))
-      return w;
+    if (w->objectName() == key)
+      if (auto *helper = w->findChild<TicketWindowHelper *>(QString(), Qt::FindDirectChildrenOnly);
+          helper && !helper->m_closed) // a window closed is gone, however soon it is freed
+        return w;
   return nullptr;
 }
 
