@@ -109,6 +109,13 @@ void openTradeEntry(const QString &code, const QVariant &number, QWidget *mainWi
   w->ETANGGAL->setFocus(Qt::OtherFocusReason);
 }
 
+void registerTradeWindows(TDM &dm) {
+  for (const char *code : {"PB", "PJ"})
+    dm.registerTransactionWindow(QString::fromLatin1(code), [](const QString &c, const QVariant &number) {
+      openTradeEntry(c, number, nullptr);
+    });
+}
+
 void TFTtrans2::openTicket(const QString &ticket) {
   m_ticket->setTicket(ticket);
   // 5. The code row and the header (its opening brings the lines and the stock).
@@ -603,7 +610,10 @@ bool TFTtrans2::eventFilter(QObject *watched, QEvent *event) {
     QTimer::singleShot(0, this, [this] {
       if (cxGrid1->table()->hasFocus() && (cxGrid1->view() == GD || cxGrid1->view() == GF) &&
           Detail->isActive() && Detail->rowCount() == 0 && !Detail->isEditing())
-        ui::guard([this] { Detail->append(); });
+        ui::guard([this] {
+          Detail->append();
+          cxGrid1->setFocusedColumn(cxGrid1->view()->columnByFieldName(QStringLiteral("KODE")));
+        });
     });
   return QWidget::eventFilter(watched, event);
 }

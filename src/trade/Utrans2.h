@@ -22,6 +22,7 @@
 #include <memory>
 
 class QLabel;
+class TDM;
 class QPushButton;
 class QTabWidget;
 class TK;
@@ -45,6 +46,10 @@ struct GridKey;
 // the posted transaction of that number. A ticket that already has a window brings that window
 // forward. `mainWindow` hosts the window as a tab (nullptr: the program's tab host, if any).
 void openTradeEntry(const QString &code, const QVariant &number, QWidget *mainWindow);
+
+// Registers the window for PB and PJ with the data module: the transaction lists and the start
+// page open purchases and sales through it.
+void registerTradeWindows(TDM &dm);
 
 class TFTtrans2 : public QWidget {
   Q_OBJECT
