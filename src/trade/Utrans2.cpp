@@ -338,24 +338,25 @@ void TFTtrans2::createFooter() {
   GKreditView->setFooterVisible(true);
   struct Col {
     const char *name, *caption, *field, *format;
+    int width;
   };
-  const Col credit[] = {{"GKreditLUNAS", "Lns", "LUNAS", nullptr},
-                        {"GKreditTANGGAL", "Tanggal", "TANGGAL", nullptr},
-                        {"GKreditPOTONGNOTA", "Potong Nota", "POTONGNOTA", "#,."},
-                        {"GKreditNILAI", "Nilai", "KREDIT", "#0,."},
-                        {"GKreditPELUNASAN", "Terbayar", "PEMBAYARAN", "#0,."},
-                        {"GKreditSALDO", "Sisa", "SALDO", "#0,."},
-                        {"GKreditTEMPO", "Tempo", "TEMPO", nullptr},
-                        {"GKreditNOTRANS", "No. Transaksi", "NOTRANS", nullptr},
-                        {"GKreditKEterangan", "Keterangan", "KETERANGAN", nullptr}};
+  const Col credit[] = {{"GKreditLUNAS", "Lns", "LUNAS", nullptr, 32},
+                        {"GKreditTANGGAL", "Tanggal", "TANGGAL", nullptr, 82},
+                        {"GKreditPOTONGNOTA", "Potong Nota", "POTONGNOTA", "#,.", 84},
+                        {"GKreditNILAI", "Nilai", "KREDIT", "#0,.", 90},
+                        {"GKreditPELUNASAN", "Terbayar", "PEMBAYARAN", "#0,.", 90},
+                        {"GKreditSALDO", "Sisa", "SALDO", "#0,.", 90},
+                        {"GKreditTEMPO", "Tempo", "TEMPO", nullptr, 82},
+                        {"GKreditNOTRANS", "No. Transaksi", "NOTRANS", nullptr, 110},
+                        {"GKreditKEterangan", "Keterangan", "KETERANGAN", nullptr, 200}};
   for (const Col &c : credit) {
     ui::GridColumn *column = GKreditView->addColumn(QString::fromLatin1(c.field), QString::fromLatin1(c.caption));
     column->setObjectName(QString::fromLatin1(c.name));
+    column->setWidth(c.width);
     if (c.format)
       column->setFooterSummary(ui::SummaryKind::Sum, QString::fromLatin1(c.format));
   }
   GKreditView->columnByFieldName(QStringLiteral("LUNAS"))->setProperties(dm->ExCek);
-  GKreditView->columnByFieldName(QStringLiteral("LUNAS"))->setWidth(32);
   GKredit = new ui::DataGrid(QStringLiteral("GKredit"), GKreditView, TabKredit);
   GKredit->table()->viewport()->installEventFilter(this);
 
@@ -443,7 +444,7 @@ void TFTtrans2::layOut() {
     legendRows->addWidget(meaning, i, 1, Qt::AlignTop);
   }
   legendRows->setRowStretch(4, 1);
-  legend->setFixedWidth(190);
+  legend->setFixedWidth(150);
   lines->addWidget(legend);
   root->addLayout(lines, 1);
 

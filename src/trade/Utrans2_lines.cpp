@@ -69,28 +69,31 @@ void TFTtrans2::createLines() {
   GD->addBand(QStringLiteral("Informasi Barang"));
   column(GD, QStringLiteral("ID"), QString(), ui::Hidden);
   column(GD, QStringLiteral("urut"), QStringLiteral("No."), Shown)->setWidth(34);
-  column(GD, QStringLiteral("KODE"), QStringLiteral("Kode"))->setWidth(110);
-  column(GD, QStringLiteral("nama"), QStringLiteral("Nama"), Shown)->setWidth(220);
-  column(GD, QStringLiteral("merk"), QStringLiteral("Merk"), Shown)->setWidth(90);
+  column(GD, QStringLiteral("KODE"), QStringLiteral("Kode"))->setWidth(84);
+  column(GD, QStringLiteral("nama"), QStringLiteral("Nama"), Shown)->setWidth(190);
+  column(GD, QStringLiteral("merk"), QStringLiteral("Merk"), Shown)->setWidth(80);
   GD->addBand(QStringLiteral("Qty"));
   column(GD, QStringLiteral("IDLOKASI"), QString(), ui::Hidden);
-  column(GD, QStringLiteral("PROSES"), QStringLiteral("SO"), {}, QStringLiteral("Sales Order (Permintaan)"));
+  column(GD, QStringLiteral("PROSES"), QStringLiteral("SO"), {}, QStringLiteral("Sales Order (Permintaan)"))->setWidth(48);
   column(GD, QStringLiteral("STOK"), QStringLiteral("Stok"), Shown,
-         QStringLiteral("Persediaan Tersedia berdasar  LOKASI"));
-  column(GD, QStringLiteral("QTYNOTA"), QStringLiteral("Faktur"), Shown, QStringLiteral("Qty Faktur Penjualan "));
-  column(GD, QStringLiteral("PESAN"), QStringLiteral("ROP"), Shown, QStringLiteral("Referensi Order Pembelian"));
+         QStringLiteral("Persediaan Tersedia berdasar  LOKASI"))
+      ->setWidth(48);
+  column(GD, QStringLiteral("QTYNOTA"), QStringLiteral("Faktur"), Shown, QStringLiteral("Qty Faktur Penjualan "))
+      ->setWidth(52);
+  column(GD, QStringLiteral("PESAN"), QStringLiteral("ROP"), Shown, QStringLiteral("Referensi Order Pembelian"))
+      ->setWidth(48);
   column(GD, QStringLiteral("IDSATUAN"), QStringLiteral("Satuan"), Shown)->setProperties(dm->ExSatuan);
   column(GD, QStringLiteral("ISI"), QString(), ui::Hidden);
   GD->addBand(QStringLiteral("Jumlah"));
-  column(GD, QStringLiteral("HARGA"), QStringLiteral("Harga"))->setWidth(90);
-  column(GD, QStringLiteral("JUMLAH"), QStringLiteral("Jumlah"), Shown)->setWidth(100);
-  column(GD, QStringLiteral("DISKON2"), QStringLiteral("Diskon"));
+  column(GD, QStringLiteral("HARGA"), QStringLiteral("Harga"))->setWidth(76);
+  column(GD, QStringLiteral("JUMLAH"), QStringLiteral("Jumlah"), Shown)->setWidth(84);
+  column(GD, QStringLiteral("DISKON2"), QStringLiteral("Diskon"))->setWidth(56);
   column(GD, QStringLiteral("DISKON"), QStringLiteral("Diskon (Rp)"), ui::Hidden);
-  column(GD, QStringLiteral("TOTAL"), QStringLiteral("Total"), Shown)->setWidth(100);
+  column(GD, QStringLiteral("TOTAL"), QStringLiteral("Total"), Shown)->setWidth(84);
   column(GD, QStringLiteral("HPP"), QString(), ui::Hidden);
   GD->addBand(QStringLiteral("Poin"));
-  column(GD, QStringLiteral("POIN2"), QStringLiteral("%"), Shown);
-  column(GD, QStringLiteral("POIN"), QStringLiteral("Rp."));
+  column(GD, QStringLiteral("POIN2"), QStringLiteral("%"), Shown)->setWidth(48);
+  column(GD, QStringLiteral("POIN"), QStringLiteral("Rp."))->setWidth(60);
   column(GD, QStringLiteral("TOTALPOIN"), QString(), ui::Hidden)
       ->setValueProvider([this](int record) -> QVariant {
         const db::Field *total = Detail->findField(QStringLiteral("TOTAL"));
@@ -100,7 +103,7 @@ void TFTtrans2::createLines() {
         return Detail->doubleAt(record, total->index()) - Detail->doubleAt(record, points->index());
       });
   GD->addBand(QString());
-  column(GD, QStringLiteral("KETERANGAN"), QStringLiteral("Keterangan"))->setWidth(160);
+  column(GD, QStringLiteral("KETERANGAN"), QStringLiteral("Keterangan"))->setWidth(110);
   GD->columnByFieldName(QStringLiteral("TOTAL"))->setFooterSummary(ui::SummaryKind::Sum, QStringLiteral("#,.##"));
   GD->columnByFieldName(QStringLiteral("POIN"))->setFooterSummary(ui::SummaryKind::Sum, QStringLiteral("#,.##"));
   GD->setFooterVisible(true);
@@ -111,26 +114,26 @@ void TFTtrans2::createLines() {
   GF->addBand(QStringLiteral("Informasi Barang"));
   column(GF, QStringLiteral("ID"), QString(), ui::Hidden);
   column(GF, QStringLiteral("urut"), QStringLiteral("No."), Shown)->setWidth(34);
-  column(GF, QStringLiteral("KODE"), QStringLiteral("Kode"))->setWidth(110);
-  column(GF, QStringLiteral("NAMA"), QStringLiteral("Nama"), Shown)->setWidth(240);
-  column(GF, QStringLiteral("Merk"), QStringLiteral("Merk"), Shown)->setWidth(90);
+  column(GF, QStringLiteral("KODE"), QStringLiteral("Kode"))->setWidth(84);
+  column(GF, QStringLiteral("NAMA"), QStringLiteral("Nama"), Shown)->setWidth(230);
+  column(GF, QStringLiteral("Merk"), QStringLiteral("Merk"), Shown)->setWidth(84);
   GF->addBand(QStringLiteral("Penjualan"));
   column(GF, QStringLiteral("QTY"), QString(), ui::Hidden);
-  column(GF, QStringLiteral("QTYNOTA"), QStringLiteral("Qty"), {}, QStringLiteral("Qty Nota"));
+  column(GF, QStringLiteral("QTYNOTA"), QStringLiteral("Qty"), {}, QStringLiteral("Qty Nota"))->setWidth(52);
   column(GF, QStringLiteral("IDSATUAN"), QStringLiteral("Satuan"))->setProperties(dm->ExSatuan);
   column(GF, QStringLiteral("ISI"), QString(), ui::Hidden);
   GF->addBand(QStringLiteral("Jumlah"));
-  column(GF, QStringLiteral("HARGA"), QStringLiteral("Harga"))->setWidth(90);
-  column(GF, QStringLiteral("JUMLAH"), QStringLiteral("Jumlah"), Shown)->setWidth(100);
-  column(GF, QStringLiteral("DISKON2"), QStringLiteral("Diskon"));
+  column(GF, QStringLiteral("HARGA"), QStringLiteral("Harga"))->setWidth(80);
+  column(GF, QStringLiteral("JUMLAH"), QStringLiteral("Jumlah"), Shown)->setWidth(90);
+  column(GF, QStringLiteral("DISKON2"), QStringLiteral("Diskon"))->setWidth(60);
   column(GF, QStringLiteral("DISKON"), QString(), ui::Hidden);
   column(GF, QStringLiteral("BIAYA"), QString(), ui::Hidden);
-  column(GF, QStringLiteral("TOTAL"), QStringLiteral("Total"), Shown)->setWidth(100);
+  column(GF, QStringLiteral("TOTAL"), QStringLiteral("Total"), Shown)->setWidth(90);
   GF->addBand(QStringLiteral("Poin"));
-  column(GF, QStringLiteral("POIN2"), QStringLiteral("%"));
-  column(GF, QStringLiteral("POIN"), QStringLiteral("Rp."));
+  column(GF, QStringLiteral("POIN2"), QStringLiteral("%"))->setWidth(52);
+  column(GF, QStringLiteral("POIN"), QStringLiteral("Rp."))->setWidth(64);
   GF->addBand(QString());
-  column(GF, QStringLiteral("KETERANGAN"), QStringLiteral("Keterangan"))->setWidth(160);
+  column(GF, QStringLiteral("KETERANGAN"), QStringLiteral("Keterangan"))->setWidth(120);
   for (const char *hidden : {"HPP", "IDLOKASI", "MUTASI", "HPPBELI"})
     column(GF, QString::fromLatin1(hidden), QString(), ui::Hidden);
   GF->columnByFieldName(QStringLiteral("TOTAL"))->setFooterSummary(ui::SummaryKind::Sum, QStringLiteral("#,."));

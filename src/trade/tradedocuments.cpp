@@ -104,20 +104,21 @@ void TradeDocuments::declareInvoice() {
                      {"OPERATOR", OperatorValue}});
   head.addText(QStringLiteral("kepada"), {104, 3 * L, 20, L}, QStringLiteral("KEPADA : ")).setWordWrap(false);
   head.addText({124, 3 * L, width - 124, L}, QStringLiteral("[DSDATAT.\"NAMA_KONTAK\"]")).setWordWrap(false);
-  head.addText({124, 4 * L, width - 124, 2 * L}, QStringLiteral("[DSDATAT.\"ALAMAT_KIRIM\"]"));
-  head.addText(QStringLiteral("KOTA"), {124, 6 * L, width - 124, L}, QString()).setWordWrap(false);
+  head.addText({124, 4 * L, width - 124, 3 * L}, QStringLiteral("[DSDATAT.\"ALAMAT_KIRIM\"]"));
+  // The shop's town under its name.
+  head.addText(QStringLiteral("KOTA"), {0, L, 100, L}, QString()).setWordWrap(false);
 
   addLines(page, width,
            {{0, 8, "", "No.", "", "[Line#] ", true},
-            {8, 24, "", " KODE BARANG", "", " [DSDATA.\"KODE\"]", false},
-            {32, 42, "", " NAMA BARANG", "", " [DSDATA.\"NAMA\"]", false},
-            {74, 16, "", " MERK", "", " [DSDATA.\"MERK\"]", false},
-            {90, 10, "", "Qty ", "", "[DSDATA.\"QTYNOTA\"] ", true},
-            {100, 14, "", " SATUAN ", "", " [DSDATA.\"SATUAN\"]", false},
-            {114, 18, "", "HARGA ", "", "[DSDATA.\"HARGA\"] ", true},
-            {132, 20, "", "JUMLAH ", "", "[DSDATA.\"JUMLAH\"] ", true},
-            {152, 14, "LDISKON", " POT ", "DATADISKON", " [DSDATA.\"DISKON2\"]", false},
-            {166, 20, "", "TOTAL ", "MTOTAL", "[DSDATA.\"TOTAL\"] ", true}});
+            {8, 22, "", " KODE BARANG", "", " [DSDATA.\"KODE\"]", false},
+            {30, 52, "", " NAMA BARANG", "", " [DSDATA.\"NAMA\"]", false},
+            {82, 14, "", " MERK", "", " [DSDATA.\"MERK\"]", false},
+            {96, 9, "", "Qty ", "", "[DSDATA.\"QTYNOTA\"] ", true},
+            {105, 13, "", " SATUAN ", "", " [DSDATA.\"SATUAN\"]", false},
+            {118, 17, "", "HARGA ", "", "[DSDATA.\"HARGA\"] ", true},
+            {135, 19, "", "JUMLAH ", "", "[DSDATA.\"JUMLAH\"] ", true},
+            {154, 13, "LDISKON", " POT ", "DATADISKON", " [DSDATA.\"DISKON2\"]", false},
+            {167, 19, "", "TOTAL ", "MTOTAL", "[DSDATA.\"TOTAL\"] ", true}});
 
   Band &foot = page.pageFooter(9 * L);
   foot.addHLine(0.2, 0, width);
@@ -193,8 +194,8 @@ void TradeDocuments::declareDeliveryOrder() {
                      {"TGL. KIRIM", ": [FormatDateTime('ddd,dd/MM/yyyy',<DSDATAT.\"PENGIRIMANTGL\">)]"}});
   head.addText({104, 3 * L, 22, L}, QStringLiteral("CUSTOMER : ")).setWordWrap(false);
   head.addText({126, 3 * L, width - 126, L}, QStringLiteral("[DSDATAT.\"NAMA_KONTAK\"]")).setWordWrap(false);
-  head.addText({126, 4 * L, width - 126, 2 * L}, QStringLiteral("[DSDATAT.\"ALAMAT_KIRIM\"]"));
-  head.addText(QStringLiteral("KOTA"), {126, 6 * L, width - 126, L}, QString()).setWordWrap(false);
+  head.addText({126, 4 * L, width - 126, 3 * L}, QStringLiteral("[DSDATAT.\"ALAMAT_KIRIM\"]"));
+  head.addText(QStringLiteral("KOTA"), {0, L, 100, L}, QString()).setWordWrap(false);
 
   addLines(page, width,
            {{0, 10, "", "No.", "", "[Line#] ", true},
