@@ -127,10 +127,9 @@ void TFTtrans2::openTicket(const QString &ticket) {
   Transaksi->open();
   if (Transaksi->isEmpty())
     return;
-  // 6. Purchase or sale.
-  btsettingClick();
-  // 7.
+  // 6, 7. Purchase or sale (its status names the window: the caption comes first).
   setCaptionForTicket();
+  btsettingClick();
   Transaksi->edit();
   // A new purchase is priced at the purchase price until the operator chooses otherwise.
   if (!m_saleMode && Transaksi->value(QStringLiteral("JHARGA")).toString().trimmed().isEmpty())

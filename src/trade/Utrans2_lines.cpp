@@ -477,18 +477,23 @@ void TFTtrans2::stockStep() {
   const QVariant location = Detail->value(QStringLiteral("idlokasi"));
   const QVariant item = Detail->value(QStringLiteral("idbarang"));
   const QVariantList key{location, item};
+  // Within one fill the row is read (or asked about) once: the unit's change comes right after.
+  const QString fresh = ui::keyText(location) + u'/' + ui::keyText(item);
+  const bool seen = m_filling && m_freshStock == fresh;
+  if (m_filling)
+    m_freshStock = fresh;
   if (all->locate(QStringLiteral("idlokasi;idbarang"), key)) {
-    const QString fresh = ui::keyText(location) + u'/' + ui::keyText(item);
-    if (!(m_filling && m_freshStock == fresh)) {
+    if (!seen)
       all->refreshRecord();
-      if (m_filling)
-        m_freshStock = fresh;
-    }
     double isi = Detail->value(QStringLiteral("ISI")).toDouble();
     if (isi == 0)
       isi = 1;
     setLineValue(QStringLiteral("stok"),
                  (all->value(QStringLiteral("STOK")).toDouble() - ownMovement(item, location)) / isi);
+    return;
+  }
+  if (seen) {
+    setLineValue(QStringLiteral("STOK"), 0);
     return;
   }
   ui::Question q;

@@ -4,6 +4,7 @@
 #include "trade/Utrans2.h"
 #include "ui/datagrid.h"
 #include "ui/gridview.h"
+#include "ui/lookupedit.h"
 #include "ui/ucxcari.h"
 
 #include <QApplication>
@@ -132,6 +133,37 @@ private Q_SLOTS:
     QCOMPARE(line(w, "PESAN"), toOrder);
     QCOMPARE(line(w, "QTY"), invoiced);
     QCOMPARE(savedLines(w), 1); // within stock: the server took it
+  }
+
+  // An item never stocked at the location: the operator may have the stock list read again.
+  void anItemNeverStockedHereAsks_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("refreshes");
+    QTest::newRow("cancel: right so") << int(ui::Answer::Cancel) << 0;
+    QTest::newRow("ok: read the stock again") << int(ui::Answer::Ok) << 1;
+  }
+  void anItemNeverStockedHereAsks() {
+    QFETCH(int, answer);
+    QFETCH(int, refreshes);
+    ScriptedPrompts prompts;
+    f.admin(QStringLiteral("insert ignore into brg (id, idgol, kode, nama, merk, defsatuan, aktif) "
+                           "values (9001, 2, 'BARU-01', 'Spion Baru', 'Lokal', 1, 1);"
+                           "insert ignore into brgsatuan (id, idsatuan, isi, jual1, def) values (9001, 1, 1, 25000, 1)"));
+    f.dm->BARANG->refresh();
+    TFTtrans2 *w = sale(QStringLiteral("JUAL1"), 0);
+    w->ELOKASI->setEditValue(1);
+    int reread = 0;
+    const int id = f.dm->stok->afterRefresh.add([&](db::Dataset &) { ++reread; });
+    prompts.answer(ui::Answer(answer));
+    focusLineCell(*w, QStringLiteral("KODE"));
+    typeAndEnter(QStringLiteral("BARU-01"));
+    f.dm->stok->afterRefresh.remove(id);
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Lokasi TOKO tidak pernah memiliki stok\rCancel jika benar...\r"
+                                                         "Oke jika akan mencoba refresh stok baru")});
+    QCOMPARE(prompts.shown().first().buttons, ui::Buttons::OkCancel);
+    QCOMPARE(reread, refreshes);
+    QCOMPARE(line(w, "STOK"), 0.0);
+    QCOMPARE(line(w, "HARGA"), 25000.0);
   }
 
   void aQuantityBelowZeroBecomesZero() {

@@ -206,6 +206,28 @@ private Q_SLOTS:
     QCOMPARE(q(QStringLiteral("select count(*) from tr where notrans = '%1'").arg(w->ticket())), QStringLiteral("0"));
   }
 
+  void aPostedSaleTheBooksKeepIsNotDropped() {
+    ScriptedPrompts prompts;
+    TFTtrans2 *w = sale(QStringLiteral("SP0005"), QStringLiteral("1"));
+    payInCash(w);
+    const QString ticket = w->ticket();
+    prompts.answer(ui::Answer::No);
+    save(w);
+    // The books are closed up to today: the sale may no longer go.
+    f.admin(QStringLiteral("update konfigurasi set nilai = date_format(now() + interval 1 day, '%Y-%m-%d') where kode = 'TUTUPBUKU'"));
+    w = f.open(QStringLiteral("PJ"), ticket);
+    w->Detail->remove();
+    prompts.clear();
+    save(w);
+    f.admin(QStringLiteral("update konfigurasi set nilai = '' where kode = 'TUTUPBUKU'"));
+    QCOMPARE(prompts.texts().size(), 2);
+    QVERIFY(prompts.texts()[0].contains(QLatin1String("Perubahan data tidak dizinkan"))); // the server's own words
+    QVERIFY(prompts.texts()[1].startsWith(QStringLiteral("Transaksi Gagal Dihapus.!!! :\r")));
+    QCOMPARE(q(QStringLiteral("select count(*) from tr where notrans = '%1'").arg(ticket)), QStringLiteral("1"));
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->ticket(), ticket);
+  }
+
   void aReopenedSaleSellsItsOwnStockAgainAndMovesOnlyTheDifference() {
     ScriptedPrompts prompts;
     const double before = f.stock(1, 2);
