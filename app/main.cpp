@@ -19,11 +19,7 @@ void connectWindows() {
       if (TFMAIN *main = FMAIN())
         main->refreshMenus();
     };
-    // Purchases and sales: the transaction lists and the start page open them through here.
-    for (const char *code : {"PB", "PJ"})
-      dm.registerTransactionWindow(QString::fromLatin1(code), [](const QString &c, const QVariant &number) {
-        openTradeEntry(c, number, FMAIN());
-      });
+    registerTradeWindows(dm); // purchases and sales
   });
 }
 

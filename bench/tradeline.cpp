@@ -29,7 +29,9 @@
 namespace {
 
 double now() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 // Tells what the window shows; a bench that sees a message has not measured a clean line.
@@ -60,7 +62,10 @@ void key(int code, const QString &text = QString()) {
 void typeText(const QString &text) {
   for (const QChar c : text) {
     const char a = c.toUpper().toLatin1();
-    key(a >= 'A' && a <= 'Z' ? Qt::Key_A + (a - 'A') : a >= '0' && a <= '9' ? Qt::Key_0 + (a - '0') : 0, QString(c));
+    key(a >= 'A' && a <= 'Z'   ? Qt::Key_A + (a - 'A')
+        : a >= '0' && a <= '9' ? Qt::Key_0 + (a - '0')
+                               : 0,
+        QString(c));
   }
 }
 
@@ -135,18 +140,27 @@ int main(int argc, char *argv[]) {
 
   // The baseline: a ticket of its own, and per line the three requests of the window.
   raw.run("CALL calltrans(NULL, 'K09', 'PJ', 'BENCH', @h)");
-  const std::string rawTicket = raw.run("select notrans from temptrans where oleh = 'K09' order by id desc limit 1");
+  const std::string rawTicket =
+      raw.run("select notrans from temptrans where oleh = 'K09' order by id desc limit 1");
   const std::string rawId = raw.run("select id from temptrans where notrans = '" + rawTicket + "'");
-  raw.run("update temptrans set idlokasi = 1, idkontak = 302, idpegawai = 2, jharga = 'JUAL1' where id = " + rawId);
+  raw.run("update temptrans set idlokasi = 1, idkontak = 302, idpegawai = 2, jharga = 'JUAL1' "
+          "where id = " +
+          rawId);
   const double rawStart = now();
   for (int i = 0; i < lines; ++i) {
     const std::string &id = items[size_t(lines + i)].second;
-    raw.run("select b.*, s.satuan from brgsatuan b inner join satuan s on s.id = b.idsatuan where b.id = " + id);
+    raw.run("select b.*, s.satuan from brgsatuan b inner join satuan s on s.id = b.idsatuan where "
+            "b.id = " +
+            id);
     raw.run("select * from stok where idlokasi = 1 and idbarang = " + id);
-    raw.run("INSERT INTO tempdet (idtrans, id, idbarang, kode, notrans, qtynota, qty, isi, harga, jumlah, total, "
-            "idlokasi, tipe) VALUES (" + rawId + ", '" + rawId + "." + id + "', " + id + ", '" +
-            items[size_t(lines + i)].first + "', '" + rawTicket + "', 1, 1, 1, 1000, 1000, 1000, 1, 'DETAIL');\n"
-            "select * from tempdet where ID = '" + rawId + "." + id + "'");
+    raw.run("INSERT INTO tempdet (idtrans, id, idbarang, kode, notrans, qtynota, qty, isi, harga, "
+            "jumlah, total, "
+            "idlokasi, tipe) VALUES (" +
+            rawId + ", '" + rawId + "." + id + "', " + id + ", '" + items[size_t(lines + i)].first +
+            "', '" + rawTicket +
+            "', 1, 1, 1, 1000, 1000, 1000, 1, 'DETAIL');\n"
+            "select * from tempdet where ID = '" +
+            rawId + "." + id + "'");
   }
   const double rawPerLine = (now() - rawStart) / lines;
   raw.run("delete from temptrans where id = " + rawId);
@@ -165,8 +179,9 @@ int main(int argc, char *argv[]) {
   ui::StatusLine::instance().setText(2, QStringLiteral("Administrator"));
   dm->EPC = QStringLiteral("K09");
   dm->server.connect();
-  for (db::Dataset *ds : {dm->DATAKODE, dm->SATUAN, dm->BARANG, dm->stok, dm->LOKASI, dm->VLOKASI, dm->REKKAS,
-                          dm->REKKASOPR, dm->KONTAK, dm->PEGAWAI, dm->SUPPLIER, dm->CUSTOMER})
+  for (db::Dataset *ds :
+       {dm->DATAKODE, dm->SATUAN, dm->BARANG, dm->stok, dm->LOKASI, dm->VLOKASI, dm->REKKAS,
+        dm->REKKASOPR, dm->KONTAK, dm->PEGAWAI, dm->SUPPLIER, dm->CUSTOMER})
     dm->prepareDataset(*ds);
   ui::TabHost host;
   host.resize(1366, 700);
@@ -218,9 +233,11 @@ int main(int argc, char *argv[]) {
   for (double v : perLine)
     mean += v;
   mean /= lines;
-  std::printf("sale line by keyboard: %.2f ms per line (median %.2f), %.2f x the bare statements' %.2f ms\n", mean,
-              perLine[perLine.size() / 2], mean / rawPerLine, rawPerLine);
-  std::printf("slowest key of a line (Enter after the code, Down to the next line): %.2f ms, %.2f x a bare line\n",
+  std::printf("sale line by keyboard: %.2f ms per line (median %.2f), %.2f x the bare statements' "
+              "%.2f ms\n",
+              mean, perLine[perLine.size() / 2], mean / rawPerLine, rawPerLine);
+  std::printf("slowest key of a line (Enter after the code, Down to the next line): %.2f ms, %.2f "
+              "x a bare line\n",
               perKey.back(), perKey.back() / rawPerLine);
   std::printf("round trips per line: %.2f (bare statements: 3)\n", trips);
 

@@ -2,8 +2,8 @@
 
 #include "common/textutils.h"
 #include "dataservices/udm.h"
-#include "ui/guard.h"
 #include "ui/gridview.h"
+#include "ui/guard.h"
 #include "ui/prompts.h"
 #include "ui/report/report.h"
 #include "ui/report/reportpreview.h"
@@ -30,7 +30,8 @@ QString TicketWindowHelper::quoted(const QString &text) {
   return u'\'' + inner + u'\'';
 }
 
-// --- opening ---------------------------------------------------------------------------------------
+// --- opening
+// ---------------------------------------------------------------------------------------
 
 QString TicketWindowHelper::requestTicket(const QVariant &number, const QString &code) {
   TDM *dm = DM();
@@ -56,7 +57,8 @@ QWidget *TicketWindowHelper::findWindow(const QString &key) {
   return nullptr;
 }
 
-// --- datasets --------------------------------------------------------------------------------------
+// --- datasets
+// --------------------------------------------------------------------------------------
 
 void TicketWindowHelper::guardDataset(db::Dataset &dataset, int options) {
   auto connect = [](db::Dataset &) { DM()->server.connectUntilConnected(); };
@@ -75,7 +77,8 @@ void TicketWindowHelper::guardDataset(db::Dataset &dataset, int options) {
   dataset.beforeRefresh.add(connect);
 }
 
-// --- keys ------------------------------------------------------------------------------------------
+// --- keys
+// ------------------------------------------------------------------------------------------
 
 void TicketWindowHelper::setKey(int key, std::function<void()> action, int options) {
   m_keys.insert(key, {std::move(action), options});
@@ -104,7 +107,9 @@ void TicketWindowHelper::focusOnKey(int key, QWidget *target, int options) {
       options);
 }
 
-void TicketWindowHelper::setLinesArea(QWidget *area) { m_linesAreas << area; }
+void TicketWindowHelper::setLinesArea(QWidget *area) {
+  m_linesAreas << area;
+}
 
 bool TicketWindowHelper::insideLines(const QWidget *widget) const {
   for (const QPointer<QWidget> &area : m_linesAreas)
@@ -181,7 +186,8 @@ bool TicketWindowHelper::handleKey(QWidget *receiver, QKeyEvent *key) {
   return true;
 }
 
-// --- footer buttons --------------------------------------------------------------------------------
+// --- footer buttons
+// --------------------------------------------------------------------------------
 
 QPushButton *TicketWindowHelper::addFooterButton(const QString &name, const QString &keyText,
                                                  const QString &word, int tag) {
@@ -209,7 +215,8 @@ void TicketWindowHelper::runButton(QAbstractButton *button, const std::function<
     pressed->setEnabled(true);
 }
 
-// --- footer sums -----------------------------------------------------------------------------------
+// --- footer sums
+// -----------------------------------------------------------------------------------
 
 void TicketWindowHelper::followFooterSum(ui::GridView *view, const QString &field,
                                          std::function<void(double)> take,
@@ -226,7 +233,8 @@ void TicketWindowHelper::followFooterSum(ui::GridView *view, const QString &fiel
   });
 }
 
-// --- closing ---------------------------------------------------------------------------------------
+// --- closing
+// ---------------------------------------------------------------------------------------
 
 void TicketWindowHelper::closeWithoutAsking() {
   closeMarker = true;
@@ -235,7 +243,8 @@ void TicketWindowHelper::closeWithoutAsking() {
 }
 
 bool TicketWindowHelper::deleteWorkingHeader() {
-  const QString statement = QStringLiteral("delete from temptrans where notrans = ") + quotedTicket();
+  const QString statement =
+      QStringLiteral("delete from temptrans where notrans = ") + quotedTicket();
   try {
     DM()->execSql(statement);
     return true;
@@ -265,7 +274,8 @@ void TicketWindowHelper::closing(QCloseEvent *event) {
   event->accept();
 }
 
-// --- posting ---------------------------------------------------------------------------------------
+// --- posting
+// ---------------------------------------------------------------------------------------
 
 void TicketWindowHelper::callPosting(const QString &procedure) {
   DM()->execSql(QStringLiteral("call ") + procedure + u'(' + quotedTicket() + u')');
@@ -275,7 +285,8 @@ void TicketWindowHelper::deletePosted() {
   DM()->execSql(QStringLiteral("delete from tr where notrans = ") + quotedTicket());
 }
 
-// --- lines -----------------------------------------------------------------------------------------
+// --- lines
+// -----------------------------------------------------------------------------------------
 
 void TicketWindowHelper::relocateLines(db::Dataset &lines, const QVariant &location,
                                        const std::function<void(db::Dataset &)> &alsoOnEach) {
@@ -309,7 +320,8 @@ void TicketWindowHelper::relocateLines(db::Dataset &lines, const QVariant &locat
     lines.locate(QStringLiteral("ID"), current);
 }
 
-// --- printing --------------------------------------------------------------------------------------
+// --- printing
+// --------------------------------------------------------------------------------------
 
 bool TicketWindowHelper::previewWithoutEmptyLines(const report::Report &report, db::Dataset &lines,
                                                   QWidget *parent, const QString &filter) {
@@ -328,7 +340,8 @@ bool TicketWindowHelper::previewWithoutEmptyLines(const report::Report &report, 
   return report::showPreview(report, parent);
 }
 
-// --- events ----------------------------------------------------------------------------------------
+// --- events
+// ----------------------------------------------------------------------------------------
 
 bool TicketWindowHelper::eventFilter(QObject *watched, QEvent *event) {
   if (watched == m_window && event->type() == QEvent::Close) {

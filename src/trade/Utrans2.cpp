@@ -32,14 +32,16 @@ namespace {
 
 const QString HeaderSql = QStringLiteral("select * from temptrans where notrans = :NOTRANS;");
 const QString CodeSql = QStringLiteral("select * from datakode where kode = :KODE");
-const QString LinesSql = QStringLiteral("SELECT * from tempdet where notrans = :NOTRANS\norder by urut\n");
+const QString LinesSql =
+    QStringLiteral("SELECT * from tempdet where notrans = :NOTRANS\norder by urut\n");
 const QString LinesDelete = QStringLiteral("DELETE FROM tempdet\nWHERE\n  ID = :Old_ID");
 const QString LinesRefresh = QStringLiteral("select * from tempdet\nWHERE\n  ID = :ID");
 const QString PostedMovesSql = QStringLiteral(
     "select m.* from trdmutasi m inner join trd d on d.id = m.id where idtrans = :idtrans");
 const QString StockSql = QStringLiteral("select * from stok where idlokasi = :idlokasi");
-const QString UnitsSql = QStringLiteral("select b.*, s.satuan from brgsatuan b inner join satuan s on "
-                                        "s.id = b.idsatuan where b.id = :idbarang ");
+const QString UnitsSql =
+    QStringLiteral("select b.*, s.satuan from brgsatuan b inner join satuan s on "
+                   "s.id = b.idsatuan where b.id = :idbarang ");
 const QString CreditSql = QStringLiteral(
     "select notrans, tanggal, keterangan, kredit, potongnota, pembayaran, saldo, tempo, "
     "IF(SALDO=0,1,0) LUNAS\n"
@@ -111,9 +113,9 @@ void openTradeEntry(const QString &code, const QVariant &number, QWidget *mainWi
 
 void registerTradeWindows(TDM &dm) {
   for (const char *code : {"PB", "PJ"})
-    dm.registerTransactionWindow(QString::fromLatin1(code), [](const QString &c, const QVariant &number) {
-      openTradeEntry(c, number, nullptr);
-    });
+    dm.registerTransactionWindow(
+        QString::fromLatin1(code),
+        [](const QString &c, const QVariant &number) { openTradeEntry(c, number, nullptr); });
 }
 
 void TFTtrans2::openTicket(const QString &ticket) {
@@ -145,7 +147,9 @@ void TFTtrans2::setCaptionForTicket() {
   sDBText4->setText(m_ticket->ticket());
 }
 
-QString TFTtrans2::ticket() const { return m_ticket->ticket(); }
+QString TFTtrans2::ticket() const {
+  return m_ticket->ticket();
+}
 
 // ================================================================================================
 // The window
@@ -231,7 +235,8 @@ void TFTtrans2::createHeader() {
   lID->setObjectName(QStringLiteral("lID"));
   lID->setEnabled(false);
 
-  ETANGGAL = new ui::DBDateEdit(QStringLiteral("ETANGGAL"), QStringLiteral("dd/MM/yyyy HH:mm"), this);
+  ETANGGAL =
+      new ui::DBDateEdit(QStringLiteral("ETANGGAL"), QStringLiteral("dd/MM/yyyy HH:mm"), this);
   ETANGGAL->bind(dsTransaksi, QStringLiteral("TANGGAL"));
   ENobukti = new ui::DBEdit(QStringLiteral("ENobukti"), this);
   ENobukti->bind(dsTransaksi, QStringLiteral("NOBUKTI"));
@@ -262,24 +267,28 @@ void TFTtrans2::createHeader() {
   eALAMAT_KIRIM->bind(dsTransaksi, QStringLiteral("ALAMAT_KIRIM"));
   eALAMAT_KIRIM->setTabChangesFocus(true);
   eALAMAT_KIRIM->setFixedHeight(54);
-  EPENGIRIMANTGL = new ui::DBDateEdit(QStringLiteral("EPENGIRIMANTGL"), QStringLiteral("dd/MM/yyyy"), this);
+  EPENGIRIMANTGL =
+      new ui::DBDateEdit(QStringLiteral("EPENGIRIMANTGL"), QStringLiteral("dd/MM/yyyy"), this);
   EPENGIRIMANTGL->bind(dsTransaksi, QStringLiteral("PENGIRIMANTGL"));
   ETEMPO = new ui::DBDateEdit(QStringLiteral("ETEMPO"), QStringLiteral("dd/MM/yyyy"), this);
   ETEMPO->bind(dsTransaksi, QStringLiteral("TEMPO"));
   EPOINTEMPO = new ui::DBDateEdit(QStringLiteral("EPOINTEMPO"), QStringLiteral("dd/MM/yyyy"), this);
   EPOINTEMPO->bind(dsTransaksi, QStringLiteral("POINTEMPO"));
-  ETGLDIBUKUKAN = new ui::DBDateEdit(QStringLiteral("ETGLDIBUKUKAN"), QStringLiteral("dd/MM/yyyy"), this);
+  ETGLDIBUKUKAN =
+      new ui::DBDateEdit(QStringLiteral("ETGLDIBUKUKAN"), QStringLiteral("dd/MM/yyyy"), this);
   ETGLDIBUKUKAN->bind(dsTransaksi, QStringLiteral("TGLDIBUKUKAN"));
   ETGLDIBUKUKAN->setEnabled(false);
 
   Lsales = label(QStringLiteral("Lsales"), QStringLiteral("&Sales : "), ePEGAWAI, this);
   lllokasi = label(QStringLiteral("lllokasi"), QStringLiteral("&Lokasi : "), ELOKASI, this);
-  LNOTASALES = label(QStringLiteral("LNOTASALES"), QStringLiteral("Tipe Fak&ur  : "), ENOTASALES, this);
+  LNOTASALES =
+      label(QStringLiteral("LNOTASALES"), QStringLiteral("Tipe Fak&ur  : "), ENOTASALES, this);
   LHarga = label(QStringLiteral("LHarga"), QStringLiteral("Gol. &Harga : "), EJHARGA, this);
   Lkontak = label(QStringLiteral("Lkontak"), QString(), eKONTAK, this);
   LPengirim = label(QStringLiteral("LPengirim"), QStringLiteral("&Pengiriman :"), ePENGIRIM, this);
   lalamat = label(QStringLiteral("lalamat"), QStringLiteral("&Alamat"), eALAMAT_KIRIM, this);
-  ltglkirim = label(QStringLiteral("ltglkirim"), QStringLiteral("T&gl Pengiriman"), EPENGIRIMANTGL, this);
+  ltglkirim =
+      label(QStringLiteral("ltglkirim"), QStringLiteral("T&gl Pengiriman"), EPENGIRIMANTGL, this);
   LPointempo = label(QStringLiteral("LPointempo"), QStringLiteral("Tempo Po&in"), EPOINTEMPO, this);
 }
 
@@ -349,7 +358,8 @@ void TFTtrans2::createFooter() {
                         {"GKreditNOTRANS", "No. Transaksi", "NOTRANS", nullptr, 110},
                         {"GKreditKEterangan", "Keterangan", "KETERANGAN", nullptr, 200}};
   for (const Col &c : credit) {
-    ui::GridColumn *column = GKreditView->addColumn(QString::fromLatin1(c.field), QString::fromLatin1(c.caption));
+    ui::GridColumn *column =
+        GKreditView->addColumn(QString::fromLatin1(c.field), QString::fromLatin1(c.caption));
     column->setObjectName(QString::fromLatin1(c.name));
     column->setWidth(c.width);
     if (c.format)
@@ -365,14 +375,19 @@ void TFTtrans2::createFooter() {
   EKETERANGAN = new ui::DBEdit(QStringLiteral("EKETERANGAN"), TabCatatan);
   EKETERANGAN->bind(dsTransaksi, QStringLiteral("KETERANGAN"));
 
-  BTCetak = m_ticket->addFooterButton(QStringLiteral("BTCetak"), QString(), QStringLiteral("Cetak"), 1);
+  BTCetak =
+      m_ticket->addFooterButton(QStringLiteral("BTCetak"), QString(), QStringLiteral("Cetak"), 1);
   BTCetak->setEnabled(false); // nothing enables it
-  btSimpan = m_ticket->addFooterButton(QStringLiteral("btSimpan"), QStringLiteral("F9"), QStringLiteral("Simpan"), 2);
-  btbatal = m_ticket->addFooterButton(QStringLiteral("btbatal"), QStringLiteral("Esc"), QStringLiteral("Batal"), 3);
-  BtCetaknotasales = m_ticket->addFooterButton(QStringLiteral("BtCetaknotasales"), QStringLiteral("F11"),
-                                               QStringLiteral("Faktur Cust."), 4);
-  btSJ = m_ticket->addFooterButton(QStringLiteral("btSJ"), QStringLiteral("F12"), QStringLiteral("Surat Jalan"), 5);
-  btDO = m_ticket->addFooterButton(QStringLiteral("btDO"), QStringLiteral("F10"), QStringLiteral("Cetak DO"), 6);
+  btSimpan = m_ticket->addFooterButton(QStringLiteral("btSimpan"), QStringLiteral("F9"),
+                                       QStringLiteral("Simpan"), 2);
+  btbatal = m_ticket->addFooterButton(QStringLiteral("btbatal"), QStringLiteral("Esc"),
+                                      QStringLiteral("Batal"), 3);
+  BtCetaknotasales = m_ticket->addFooterButton(
+      QStringLiteral("BtCetaknotasales"), QStringLiteral("F11"), QStringLiteral("Faktur Cust."), 4);
+  btSJ = m_ticket->addFooterButton(QStringLiteral("btSJ"), QStringLiteral("F12"),
+                                   QStringLiteral("Surat Jalan"), 5);
+  btDO = m_ticket->addFooterButton(QStringLiteral("btDO"), QStringLiteral("F10"),
+                                   QStringLiteral("Cetak DO"), 6);
   for (QPushButton *b : {BTCetak, btSimpan, btbatal, BtCetaknotasales, btSJ, btDO})
     connect(b, &QPushButton::clicked, this, [this, b] {
       m_ticket->runButton(b, [this, b] { btbatalClick(b->property("tag").toInt()); });
@@ -404,8 +419,10 @@ void TFTtrans2::layOut() {
     head->addWidget(caption, row, col * 2, Qt::AlignRight | Qt::AlignTop);
     head->addWidget(field, row, col * 2 + 1, rowSpan, 1);
   };
-  add(0, 0, label(QStringLiteral("lTanggal"), QStringLiteral("&Tanggal"), ETANGGAL, this), ETANGGAL);
-  add(1, 0, label(QStringLiteral("lNobukti"), QStringLiteral("&No. Nota"), ENobukti, this), ENobukti);
+  add(0, 0, label(QStringLiteral("lTanggal"), QStringLiteral("&Tanggal"), ETANGGAL, this),
+      ETANGGAL);
+  add(1, 0, label(QStringLiteral("lNobukti"), QStringLiteral("&No. Nota"), ENobukti, this),
+      ENobukti);
   add(2, 0, LNOTASALES, ENOTASALES);
   add(3, 0, LHarga, EJHARGA);
   add(0, 1, Lkontak, eKONTAK);
@@ -416,7 +433,8 @@ void TFTtrans2::layOut() {
   add(3, 2, ltglkirim, EPENGIRIMANTGL);
   add(0, 3, label(QStringLiteral("lTempo"), QStringLiteral("Te&mpo Faktur"), ETEMPO, this), ETEMPO);
   add(1, 3, LPointempo, EPOINTEMPO);
-  add(2, 3, label(QStringLiteral("lDibukukan"), QStringLiteral("Di&bukukan"), ETGLDIBUKUKAN, this), ETGLDIBUKUKAN);
+  add(2, 3, label(QStringLiteral("lDibukukan"), QStringLiteral("Di&bukukan"), ETGLDIBUKUKAN, this),
+      ETGLDIBUKUKAN);
   for (int c : {1, 3, 5, 7})
     head->setColumnStretch(c, c == 3 ? 3 : 2);
   root->addLayout(head);
@@ -463,10 +481,12 @@ void TFTtrans2::layOut() {
   record->setColumnMinimumWidth(1, 110);
   auto *notes = new QGridLayout(TabCatatan);
   notes->setContentsMargins(4, 4, 4, 4);
-  notes->addWidget(label(QStringLiteral("lCatatan"), QStringLiteral("&Catatan :"), ECATATAN, TabCatatan), 0, 0,
-                   Qt::AlignTop);
+  notes->addWidget(
+      label(QStringLiteral("lCatatan"), QStringLiteral("&Catatan :"), ECATATAN, TabCatatan), 0, 0,
+      Qt::AlignTop);
   notes->addWidget(ECATATAN, 0, 1);
-  notes->addWidget(label(QStringLiteral("lKeterangan"), QStringLiteral("K&eterangan :"), EKETERANGAN, TabCatatan),
+  notes->addWidget(label(QStringLiteral("lKeterangan"), QStringLiteral("K&eterangan :"),
+                         EKETERANGAN, TabCatatan),
                    1, 0);
   notes->addWidget(EKETERANGAN, 1, 1);
   PageControl->setFixedHeight(150);
@@ -474,19 +494,21 @@ void TFTtrans2::layOut() {
 
   auto *money = new QGridLayout;
   money->setVerticalSpacing(3);
-  money->addWidget(label(QStringLiteral("lNilai"), QStringLiteral("&Subtotal"), eNILAI, this), 0, 0, Qt::AlignRight);
+  money->addWidget(label(QStringLiteral("lNilai"), QStringLiteral("&Subtotal"), eNILAI, this), 0, 0,
+                   Qt::AlignRight);
   money->addWidget(eNILAI, 0, 1);
-  money->addWidget(label(QStringLiteral("lDiskon"), QStringLiteral("[F6] &Diskon "), EDISKON, this), 1, 0,
-                   Qt::AlignRight);
+  money->addWidget(label(QStringLiteral("lDiskon"), QStringLiteral("[F6] &Diskon "), EDISKON, this),
+                   1, 0, Qt::AlignRight);
   money->addWidget(EDISKON, 1, 1);
-  money->addWidget(label(QStringLiteral("lNilaiTotal"), QStringLiteral("&TOTAL"), eNILAITOTAL, this), 2, 0,
-                   Qt::AlignRight);
+  money->addWidget(
+      label(QStringLiteral("lNilaiTotal"), QStringLiteral("&TOTAL"), eNILAITOTAL, this), 2, 0,
+      Qt::AlignRight);
   money->addWidget(eNILAITOTAL, 2, 1);
-  money->addWidget(label(QStringLiteral("lBayar"), QStringLiteral("[F7] &Bayar"), EBAYAR, this), 3, 0,
-                   Qt::AlignRight);
+  money->addWidget(label(QStringLiteral("lBayar"), QStringLiteral("[F7] &Bayar"), EBAYAR, this), 3,
+                   0, Qt::AlignRight);
   money->addWidget(EBAYAR, 3, 1);
-  money->addWidget(label(QStringLiteral("lRekKas"), QStringLiteral("&Kas / Bank"), eREKKAS, this), 4, 0,
-                   Qt::AlignRight);
+  money->addWidget(label(QStringLiteral("lRekKas"), QStringLiteral("&Kas / Bank"), eREKKAS, this),
+                   4, 0, Qt::AlignRight);
   money->addWidget(eREKKAS, 4, 1);
   money->setColumnMinimumWidth(1, 220);
   bottom->addLayout(money);
@@ -499,9 +521,9 @@ void TFTtrans2::layOut() {
   root->addLayout(buttons);
 
   // Enter goes through the header to the lines; the address and the notes come after the money.
-  QWidget *order[] = {ETANGGAL, ENobukti, ENOTASALES, EJHARGA, eKONTAK, ePEGAWAI, ELOKASI,
-                      ePENGIRIM, EPENGIRIMANTGL, ETEMPO, EPOINTEMPO, cxGrid1, EDISKON, EBAYAR,
-                      eREKKAS, eALAMAT_KIRIM, ECATATAN, EKETERANGAN};
+  QWidget *order[] = {ETANGGAL, ENobukti,  ENOTASALES,     EJHARGA,       eKONTAK,    ePEGAWAI,
+                      ELOKASI,  ePENGIRIM, EPENGIRIMANTGL, ETEMPO,        EPOINTEMPO, cxGrid1,
+                      EDISKON,  EBAYAR,    eREKKAS,        eALAMAT_KIRIM, ECATATAN,   EKETERANGAN};
   for (size_t i = 1; i < std::size(order); ++i)
     setTabOrder(order[i - 1], order[i]);
 }
@@ -513,16 +535,20 @@ void TFTtrans2::createKeys() {
   m_ticket->setKey(Qt::Key_F2, [this] { showLayout(GD); });
   m_ticket->setKey(Qt::Key_F3, [this] { showLayout(GF); });
   m_ticket->setKey(Qt::Key_F4, [this] { showLayout(GR); });
-  m_ticket->setKey(Qt::Key_F5, [this] { lookupItem(); }, H::InLines);
+  m_ticket->setKey(
+      Qt::Key_F5, [this] { lookupItem(); }, H::InLines);
   m_ticket->focusOnKey(Qt::Key_F6, EDISKON, H::InLines);
   m_ticket->focusOnKey(Qt::Key_F7, EBAYAR, H::InLines);
-  m_ticket->setKey(Qt::Key_F8, [this] {
-    if (Detail->isActive()) {
-      if (Detail->isEditing())
-        Detail->post();
-      Detail->refresh();
-    }
-  }, H::InLines);
+  m_ticket->setKey(
+      Qt::Key_F8,
+      [this] {
+        if (Detail->isActive()) {
+          if (Detail->isEditing())
+            Detail->post();
+          Detail->refresh();
+        }
+      },
+      H::InLines);
   m_ticket->pressOnKey(Qt::Key_F9, btSimpan, H::InLines);
   m_ticket->pressOnKey(Qt::Key_F10, btDO, H::InLines);
   m_ticket->pressOnKey(Qt::Key_F11, BtCetaknotasales, H::InLines);
@@ -600,7 +626,8 @@ bool TFTtrans2::eventFilter(QObject *watched, QEvent *event) {
       // Later: a value the control writes as it loses the focus still counts.
       QTimer::singleShot(0, this, [this] {
         QWidget *focus = QApplication::focusWidget();
-        if (!ELOKASI->isDroppedDown() && !(focus && (focus == ELOKASI || ELOKASI->isAncestorOf(focus))))
+        if (!ELOKASI->isDroppedDown() &&
+            !(focus && (focus == ELOKASI || ELOKASI->isAncestorOf(focus))))
           m_lokasiFocus = false;
       });
     }

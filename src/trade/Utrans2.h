@@ -175,13 +175,13 @@ private:
   ui::ImageComboProperties *m_invoiceTypes;
   QString m_code;
   bool m_saleMode = false;
-  bool m_quiet = false;        // the header's reactions wait (a new ticket is loading)
-  bool m_idMarker = false;     // the header checks wait (the location change saves it)
-  bool m_nilaiMarker = false;  // the lines' footer total goes into NILAI
-  bool m_lokasiFocus = false;  // ELOKASI has the focus: a change of it acts
-  bool m_kodeMarker = false;   // KODE is being written by fillLineFromItem
-  bool m_filling = false;      // fillLineFromItem runs
-  QString m_freshStock;        // the stock row read during this fill
+  bool m_quiet = false;       // the header's reactions wait (a new ticket is loading)
+  bool m_idMarker = false;    // the header checks wait (the location change saves it)
+  bool m_nilaiMarker = false; // the lines' footer total goes into NILAI
+  bool m_lokasiFocus = false; // ELOKASI has the focus: a change of it acts
+  bool m_kodeMarker = false;  // KODE is being written by fillLineFromItem
+  bool m_filling = false;     // fillLineFromItem runs
+  QString m_freshStock;       // the stock row read during this fill
   double m_hplama = 0;
   QHash<qlonglong, double> m_stockAtLocation; // item id -> stock of the ticket's location
   bool m_stockAtLocationValid = false;

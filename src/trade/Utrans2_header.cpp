@@ -27,7 +27,9 @@ const QString OldBalanceSql = QStringLiteral(
     "select sum(saldo) from tr inner join trkredit on tr.id = trkredit.id and kredit <> 0 and "
     "kdtrans not in ('RJ','RB') where idkontak = :idkontak and tr.id <> :idtrans");
 
-bool isBlank(const QVariant &v) { return !v.isValid() || removeSpaces(v.toString()).isEmpty(); }
+bool isBlank(const QVariant &v) {
+  return !v.isValid() || removeSpaces(v.toString()).isEmpty();
+}
 
 // A check that stops the save: its message, the focus on the control, a silent end.
 [[noreturn]] void refuse(const QString &text, QWidget *control) {
@@ -147,8 +149,9 @@ void TFTtrans2::refreshOldBalance() {
   m_hplama = 0;
   if (contact.isValid() && !contact.isNull())
     m_hplama = DM()->server
-                   .scalar(OldBalanceSql, {{QStringLiteral("idkontak"), contact},
-                                           {QStringLiteral("idtrans"), Transaksi->value(QStringLiteral("ID"))}})
+                   .scalar(OldBalanceSql,
+                           {{QStringLiteral("idkontak"), contact},
+                            {QStringLiteral("idtrans"), Transaksi->value(QStringLiteral("ID"))}})
                    .toDouble();
   hplama->setNilai(m_hplama);
   saldohp->setNilai(Transaksi->value(QStringLiteral("KREDIT")).toDouble() + m_hplama);
@@ -194,7 +197,9 @@ void TFTtrans2::TransaksiBeforePost() {
     refuse(QStringLiteral("Silahkan Periksa ") + Lkontak->text(), eKONTAK);
   const double bayar = Transaksi->value(QStringLiteral("BAYAR")).toDouble();
   if (bayar > Transaksi->value(QStringLiteral("NILAITOTAL")).toDouble())
-    refuse(QStringLiteral("Pembayaran lebih dari Nilai Transaksi, Silahkan Periksa nilai pembayaran"), EBAYAR);
+    refuse(
+        QStringLiteral("Pembayaran lebih dari Nilai Transaksi, Silahkan Periksa nilai pembayaran"),
+        EBAYAR);
   const QString account = Transaksi->value(QStringLiteral("REK_KAS")).toString().trimmed();
   if (bayar != 0 && (account.isEmpty() || account == QLatin1String("0")))
     refuse(QStringLiteral("Silahkan Periksa Rekening Kas / Bank"), eREKKAS);
@@ -219,7 +224,8 @@ void TFTtrans2::TransaksiBeforePost() {
 void TFTtrans2::watchLocationFocus() {
   ELOKASI->installEventFilter(this);
   ELOKASI->lineEdit()->installEventFilter(this);
-  connect(ELOKASI, &ui::LookupEdit::editValueChanged, this, ui::guarded([this] { ELOKASIChange(); }));
+  connect(ELOKASI, &ui::LookupEdit::editValueChanged, this,
+          ui::guarded([this] { ELOKASIChange(); }));
 }
 
 void TFTtrans2::ELOKASIChange() {
@@ -245,9 +251,9 @@ void TFTtrans2::ELOKASIChange() {
     ui::guard([this] { Transaksi->edit(); });
   // 2 to 4. Every line follows; a sale's ordered lines are marked for checking.
   const bool sale = m_saleMode;
-  TicketWindowHelper::relocateLines(*Detail, Transaksi->value(QStringLiteral("idlokasi")),
-                                    [sale](db::Dataset &line) {
-                                      if (sale && line.value(QStringLiteral("PROSES")).toDouble() != 0)
-                                        line.setValue(QStringLiteral("cek"), 1);
-                                    });
+  TicketWindowHelper::relocateLines(
+      *Detail, Transaksi->value(QStringLiteral("idlokasi")), [sale](db::Dataset &line) {
+        if (sale && line.value(QStringLiteral("PROSES")).toDouble() != 0)
+          line.setValue(QStringLiteral("cek"), 1);
+      });
 }

@@ -27,7 +27,9 @@ using ui::ColumnFlags;
 using ui::GridColumn;
 using ui::GridView;
 
-bool isBlank(const QVariant &v) { return !v.isValid() || removeSpaces(v.toString()).isEmpty(); }
+bool isBlank(const QVariant &v) {
+  return !v.isValid() || removeSpaces(v.toString()).isEmpty();
+}
 
 bool is(const QString &column, const char *name) {
   return column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
@@ -74,15 +76,20 @@ void TFTtrans2::createLines() {
   column(GD, QStringLiteral("merk"), QStringLiteral("Merk"), Shown)->setWidth(80);
   GD->addBand(QStringLiteral("Qty"));
   column(GD, QStringLiteral("IDLOKASI"), QString(), ui::Hidden);
-  column(GD, QStringLiteral("PROSES"), QStringLiteral("SO"), {}, QStringLiteral("Sales Order (Permintaan)"))->setWidth(48);
+  column(GD, QStringLiteral("PROSES"), QStringLiteral("SO"), {},
+         QStringLiteral("Sales Order (Permintaan)"))
+      ->setWidth(48);
   column(GD, QStringLiteral("STOK"), QStringLiteral("Stok"), Shown,
          QStringLiteral("Persediaan Tersedia berdasar  LOKASI"))
       ->setWidth(48);
-  column(GD, QStringLiteral("QTYNOTA"), QStringLiteral("Faktur"), Shown, QStringLiteral("Qty Faktur Penjualan "))
+  column(GD, QStringLiteral("QTYNOTA"), QStringLiteral("Faktur"), Shown,
+         QStringLiteral("Qty Faktur Penjualan "))
       ->setWidth(52);
-  column(GD, QStringLiteral("PESAN"), QStringLiteral("ROP"), Shown, QStringLiteral("Referensi Order Pembelian"))
+  column(GD, QStringLiteral("PESAN"), QStringLiteral("ROP"), Shown,
+         QStringLiteral("Referensi Order Pembelian"))
       ->setWidth(48);
-  column(GD, QStringLiteral("IDSATUAN"), QStringLiteral("Satuan"), Shown)->setProperties(dm->ExSatuan);
+  column(GD, QStringLiteral("IDSATUAN"), QStringLiteral("Satuan"), Shown)
+      ->setProperties(dm->ExSatuan);
   column(GD, QStringLiteral("ISI"), QString(), ui::Hidden);
   GD->addBand(QStringLiteral("Jumlah"));
   column(GD, QStringLiteral("HARGA"), QStringLiteral("Harga"))->setWidth(76);
@@ -104,8 +111,10 @@ void TFTtrans2::createLines() {
       });
   GD->addBand(QString());
   column(GD, QStringLiteral("KETERANGAN"), QStringLiteral("Keterangan"))->setWidth(110);
-  GD->columnByFieldName(QStringLiteral("TOTAL"))->setFooterSummary(ui::SummaryKind::Sum, QStringLiteral("#,.##"));
-  GD->columnByFieldName(QStringLiteral("POIN"))->setFooterSummary(ui::SummaryKind::Sum, QStringLiteral("#,.##"));
+  GD->columnByFieldName(QStringLiteral("TOTAL"))
+      ->setFooterSummary(ui::SummaryKind::Sum, QStringLiteral("#,.##"));
+  GD->columnByFieldName(QStringLiteral("POIN"))
+      ->setFooterSummary(ui::SummaryKind::Sum, QStringLiteral("#,.##"));
   GD->setFooterVisible(true);
 
   // GF: purchases and direct sales.
@@ -119,7 +128,8 @@ void TFTtrans2::createLines() {
   column(GF, QStringLiteral("Merk"), QStringLiteral("Merk"), Shown)->setWidth(84);
   GF->addBand(QStringLiteral("Penjualan"));
   column(GF, QStringLiteral("QTY"), QString(), ui::Hidden);
-  column(GF, QStringLiteral("QTYNOTA"), QStringLiteral("Qty"), {}, QStringLiteral("Qty Nota"))->setWidth(52);
+  column(GF, QStringLiteral("QTYNOTA"), QStringLiteral("Qty"), {}, QStringLiteral("Qty Nota"))
+      ->setWidth(52);
   column(GF, QStringLiteral("IDSATUAN"), QStringLiteral("Satuan"))->setProperties(dm->ExSatuan);
   column(GF, QStringLiteral("ISI"), QString(), ui::Hidden);
   GF->addBand(QStringLiteral("Jumlah"));
@@ -136,8 +146,10 @@ void TFTtrans2::createLines() {
   column(GF, QStringLiteral("KETERANGAN"), QStringLiteral("Keterangan"))->setWidth(120);
   for (const char *hidden : {"HPP", "IDLOKASI", "MUTASI", "HPPBELI"})
     column(GF, QString::fromLatin1(hidden), QString(), ui::Hidden);
-  GF->columnByFieldName(QStringLiteral("TOTAL"))->setFooterSummary(ui::SummaryKind::Sum, QStringLiteral("#,."));
-  GF->columnByFieldName(QStringLiteral("JUMLAH"))->setFooterSummary(ui::SummaryKind::Sum, QStringLiteral("#,."));
+  GF->columnByFieldName(QStringLiteral("TOTAL"))
+      ->setFooterSummary(ui::SummaryKind::Sum, QStringLiteral("#,."));
+  GF->columnByFieldName(QStringLiteral("JUMLAH"))
+      ->setFooterSummary(ui::SummaryKind::Sum, QStringLiteral("#,."));
   GF->setFooterVisible(true);
 
   // GR: references, bound to nothing here.
@@ -191,10 +203,11 @@ void TFTtrans2::createLines() {
   item(QStringLiteral("GSTOKNAMA"), QStringLiteral("NAMA"), QStringLiteral("Nama"))->setWidth(260);
   item(QStringLiteral("GSTOKMERK"), QStringLiteral("merk"), QStringLiteral("Merk"))->setWidth(100);
   for (int i = 1; i <= 5; ++i)
-    item(QStringLiteral("GSTOKJUAL%1").arg(i), QStringLiteral("JUAL%1").arg(i), QStringLiteral("Harga %1").arg(i),
-         ui::NotSearched)
+    item(QStringLiteral("GSTOKJUAL%1").arg(i), QStringLiteral("JUAL%1").arg(i),
+         QStringLiteral("Harga %1").arg(i), ui::NotSearched)
         ->setWidth(80);
-  item(QStringLiteral("GSTOKSTOK"), QStringLiteral("STOKLOKASI"), QStringLiteral("Stok"), ui::NotSearched)
+  item(QStringLiteral("GSTOKSTOK"), QStringLiteral("STOKLOKASI"), QStringLiteral("Stok"),
+       ui::NotSearched)
       ->setValueProvider([this](int record) -> QVariant {
         db::Dataset *items = DM()->BARANG;
         const db::Field *id = items ? items->findField(QStringLiteral("ID")) : nullptr;
@@ -203,8 +216,10 @@ void TFTtrans2::createLines() {
         stockAtLocationChanged();
         return m_stockAtLocation.value(items->valueAt(record, id->index()).toLongLong(), 0.0);
       });
-  item(QStringLiteral("GSTOKColumn1"), QStringLiteral("stok"), QStringLiteral("Semua"), ui::NotSearched);
-  item(QStringLiteral("GSTOKSATUAN"), QStringLiteral("defsatuan"), QStringLiteral("Satuan"), ui::NotSearched)
+  item(QStringLiteral("GSTOKColumn1"), QStringLiteral("stok"), QStringLiteral("Semua"),
+       ui::NotSearched);
+  item(QStringLiteral("GSTOKSATUAN"), QStringLiteral("defsatuan"), QStringLiteral("Satuan"),
+       ui::NotSearched)
       ->setProperties(dm->ExSatuan);
   item(QStringLiteral("GSTOKID"), QStringLiteral("ID"), QString(), ui::Hidden);
   item(QStringLiteral("GSTOKHARGA"), QStringLiteral("BELI"), QString(), ui::Hidden);
@@ -254,7 +269,8 @@ void TFTtrans2::chooseLayoutByInvoiceType() {
 
 void TFTtrans2::linesKeyDown(ui::GridKey &k) {
   // F5 to F12 act in the lines as on the header: a line being typed is written first.
-  if (k.key >= Qt::Key_F5 && k.key <= Qt::Key_F12 && !(k.modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+  if (k.key >= Qt::Key_F5 && k.key <= Qt::Key_F12 &&
+      !(k.modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
     if (k.editing)
       cxGrid1->commitEditor();
     k.handled = m_ticket->linesKey(k.key, k.modifiers);
@@ -304,7 +320,8 @@ void TFTtrans2::linesKeyDown(ui::GridKey &k) {
 // The search list over the items, with the typed text (or none); a pick fills the line.
 void TFTtrans2::searchItem(const QString &initialText) {
   QVariant code;
-  if (!ui::showSearchPopup(GSTOK, QStringLiteral("KODE"), QStringLiteral("KODE,NAMA,MERK"), initialText, code))
+  if (!ui::showSearchPopup(GSTOK, QStringLiteral("KODE"), QStringLiteral("KODE,NAMA,MERK"),
+                           initialText, code))
     return;
   m_kodeMarker = false;
   if (!Detail->isEditing())
@@ -327,7 +344,8 @@ void TFTtrans2::lookupItem() {
       return;
     }
     QVariant code;
-    if (ui::showSearchPopup(GSTOK, QStringLiteral("KODE"), QStringLiteral("KODE,NAMA,MERK"), typed, code) &&
+    if (ui::showSearchPopup(GSTOK, QStringLiteral("KODE"), QStringLiteral("KODE,NAMA,MERK"), typed,
+                            code) &&
         items->locate(QStringLiteral("KODE"), code, db::Dataset::CaseInsensitive))
       fillLineFromItem();
   } catch (const db::Abort &) {
@@ -409,14 +427,18 @@ void TFTtrans2::lineChanged(db::Field &field) {
   // 3. What stock can deliver of an order now, and what must still be ordered.
   if (m_saleMode)
     step([this, c] { splitStep(c.toLower()); });
-  auto number = [this](const char *name) { return Detail->value(QString::fromLatin1(name)).toDouble(); };
+  auto number = [this](const char *name) {
+    return Detail->value(QString::fromLatin1(name)).toDouble();
+  };
   // 4 to 8.
   if (is(c, "diskon2") || is(c, "jumlah"))
-    setLineValue(QStringLiteral("DISKON"),
-                 evalExpression(Detail->value(QStringLiteral("DISKON2")).toString(), number("JUMLAH")));
+    setLineValue(
+        QStringLiteral("DISKON"),
+        evalExpression(Detail->value(QStringLiteral("DISKON2")).toString(), number("JUMLAH")));
   if (is(c, "POIN2"))
-    setLineValue(QStringLiteral("POIN"),
-                 evalExpression(Detail->value(QStringLiteral("POIN2")).toString(), number("TOTAL")));
+    setLineValue(
+        QStringLiteral("POIN"),
+        evalExpression(Detail->value(QStringLiteral("POIN2")).toString(), number("TOTAL")));
   if (is(c, "QTYNOTA") || is(c, "ISI"))
     setLineValue(QStringLiteral("qty"), number("QTYNOTA") * number("ISI"));
   if (is(c, "QTYNOTA") || is(c, "HARGA"))
@@ -430,9 +452,11 @@ void TFTtrans2::unitStep() {
   if (unit.isValid() && SATUAN->isActive() && SATUAN->locate(QStringLiteral("IDSATUAN"), unit)) {
     setLineValue(QStringLiteral("isi"), SATUAN->value(QStringLiteral("isi")));
     if (db::Dataset *units = DM()->SATUAN)
-      setLineValue(QStringLiteral("satuan"), units->lookup(QStringLiteral("id"), {unit}, QStringLiteral("satuan")));
+      setLineValue(QStringLiteral("satuan"),
+                   units->lookup(QStringLiteral("id"), {unit}, QStringLiteral("satuan")));
     const int type = Transaksi->value(QStringLiteral("NOTASALES")).toInt();
-    if (m_saleMode && !Transaksi->value(QStringLiteral("NOTASALES")).isNull() && type >= 1 && type <= 3)
+    if (m_saleMode && !Transaksi->value(QStringLiteral("NOTASALES")).isNull() && type >= 1 &&
+        type <= 3)
       setLineValue(QStringLiteral("POIN2"), SATUAN->value(QStringLiteral("POIN")));
     const QString level = Transaksi->value(QStringLiteral("JHARGA")).toString().trimmed();
     if (!level.isEmpty())
@@ -457,7 +481,8 @@ double TFTtrans2::ownMovement(const QVariant &item, const QVariant &location) co
   for (int r = 0; r < detasli->rowCount(); ++r) {
     if (ui::keyText(detasli->valueAt(r, itemField->index())) != ui::keyText(item))
       continue;
-    if (locationField && ui::keyText(detasli->valueAt(r, locationField->index())) != ui::keyText(location))
+    if (locationField &&
+        ui::keyText(detasli->valueAt(r, locationField->index())) != ui::keyText(location))
       continue;
     sum += detasli->doubleAt(r, moved->index());
   }
@@ -472,8 +497,9 @@ void TFTtrans2::stockStep() {
     DM()->prepareDataset(*all);
   // The one stock row is read again from the server (the whole list only on request).
   if (!all->canRefreshRecord())
-    all->setStatement(db::Dataset::Statement::Refresh,
-                      QStringLiteral("select * from stok where idlokasi = :idlokasi and idbarang = :idbarang"));
+    all->setStatement(
+        db::Dataset::Statement::Refresh,
+        QStringLiteral("select * from stok where idlokasi = :idlokasi and idbarang = :idbarang"));
   const QVariant location = Detail->value(QStringLiteral("idlokasi"));
   const QVariant item = Detail->value(QStringLiteral("idbarang"));
   const QVariantList key{location, item};
@@ -489,7 +515,8 @@ void TFTtrans2::stockStep() {
     if (isi == 0)
       isi = 1;
     setLineValue(QStringLiteral("stok"),
-                 (all->value(QStringLiteral("STOK")).toDouble() - ownMovement(item, location)) / isi);
+                 (all->value(QStringLiteral("STOK")).toDouble() - ownMovement(item, location)) /
+                     isi);
     return;
   }
   if (seen) {
@@ -497,8 +524,9 @@ void TFTtrans2::stockStep() {
     return;
   }
   ui::Question q;
-  q.text = QStringLiteral("Lokasi ") + ELOKASI->lineEdit()->text() + QStringLiteral(" tidak pernah memiliki stok") +
-           u'\r' + QStringLiteral("Cancel jika benar...") + u'\r' +
+  q.text = QStringLiteral("Lokasi ") + ELOKASI->lineEdit()->text() +
+           QStringLiteral(" tidak pernah memiliki stok") + u'\r' +
+           QStringLiteral("Cancel jika benar...") + u'\r' +
            QStringLiteral("Oke jika akan mencoba refresh stok baru");
   q.buttons = ui::Buttons::OkCancel;
   q.defaultAnswer = ui::Answer::Ok;
@@ -516,12 +544,15 @@ void TFTtrans2::stockStep() {
 void TFTtrans2::splitStep(const QString &changed) {
   const bool gd = cxGrid1->view() == GD;
   const bool gf = cxGrid1->view() == GF;
-  const bool runs = (gd && (changed == QLatin1String("stok") || changed == QLatin1String("proses"))) ||
-                    (gf && (changed == QLatin1String("stok") || changed == QLatin1String("qtynota") ||
-                            changed == QLatin1String("isi")));
+  const bool runs =
+      (gd && (changed == QLatin1String("stok") || changed == QLatin1String("proses"))) ||
+      (gf && (changed == QLatin1String("stok") || changed == QLatin1String("qtynota") ||
+              changed == QLatin1String("isi")));
   if (!runs)
     return;
-  auto number = [this](const char *name) { return Detail->value(QString::fromLatin1(name)).toDouble(); };
+  auto number = [this](const char *name) {
+    return Detail->value(QString::fromLatin1(name)).toDouble();
+  };
   const double stock = number("STOK");
   const double ordered = number("PROSES");
   const bool order = changed == QLatin1String("proses");
@@ -557,7 +588,9 @@ void TFTtrans2::checkLineHeader() {
     refuse(QStringLiteral("Harga penjualan belum ditentukan..."), EJHARGA);
 }
 
-void TFTtrans2::detailBeforeInsert() { checkLineHeader(); }
+void TFTtrans2::detailBeforeInsert() {
+  checkLineHeader();
+}
 
 void TFTtrans2::detailNewRecord() {
   Detail->setValue(QStringLiteral("NOTRANS"), Transaksi->value(QStringLiteral("NOTRANS")));
@@ -570,8 +603,8 @@ void TFTtrans2::detailNewRecord() {
 
 void TFTtrans2::detailBeforeEdit() {
   checkLineHeader();
-  if (SATUAN->isActive() &&
-      ui::keyText(SATUAN->param(QStringLiteral("idbarang"))) == ui::keyText(Detail->value(QStringLiteral("idbarang"))))
+  if (SATUAN->isActive() && ui::keyText(SATUAN->param(QStringLiteral("idbarang"))) ==
+                                ui::keyText(Detail->value(QStringLiteral("idbarang"))))
     SATUAN->refresh();
   else
     reopenUnits();
@@ -579,11 +612,15 @@ void TFTtrans2::detailBeforeEdit() {
 
 void TFTtrans2::detailBeforePost() {
   auto focusLine = [this](const char *field) {
-    if (GridColumn *c = cxGrid1->view() ? cxGrid1->view()->columnByFieldName(QString::fromLatin1(field)) : nullptr)
+    if (GridColumn *c = cxGrid1->view()
+                            ? cxGrid1->view()->columnByFieldName(QString::fromLatin1(field))
+                            : nullptr)
       cxGrid1->setFocusedColumn(c);
     cxGrid1->setFocus(Qt::OtherFocusReason);
   };
-  auto number = [this](const char *name) { return Detail->value(QString::fromLatin1(name)).toDouble(); };
+  auto number = [this](const char *name) {
+    return Detail->value(QString::fromLatin1(name)).toDouble();
+  };
   // A line without its item would reach the books as an unknown item.
   if (isBlank(Detail->value(QStringLiteral("IDBARANG")))) {
     ui::showMessage(QStringLiteral("Barang belum ditentukan..."));
@@ -592,8 +629,9 @@ void TFTtrans2::detailBeforePost() {
   }
   Detail->setValue(QStringLiteral("NOTRANS"), Transaksi->value(QStringLiteral("NOTRANS")));
   Detail->setValue(QStringLiteral("IDTRANS"), Transaksi->value(QStringLiteral("ID")));
-  Detail->setValue(QStringLiteral("ID"), QString(Detail->value(QStringLiteral("idtrans")).toString() + u'.' +
-                                                     Detail->value(QStringLiteral("IDBARANG")).toString()));
+  Detail->setValue(QStringLiteral("ID"),
+                   QString(Detail->value(QStringLiteral("idtrans")).toString() + u'.' +
+                           Detail->value(QStringLiteral("IDBARANG")).toString()));
   Detail->setValue(QStringLiteral("QTY"), number("QTYNOTA") * number("ISI"));
   if (m_code == QLatin1String("PB") || m_code == QLatin1String("RB")) {
     // The cost of a base unit needs a quantity to divide by.
@@ -604,8 +642,9 @@ void TFTtrans2::detailBeforePost() {
     }
     Detail->setValue(QStringLiteral("HPP"), number("TOTAL") / number("QTY"));
   } else {
-    Detail->setValue(QStringLiteral("POIN"),
-                     evalExpression(Detail->value(QStringLiteral("POIN2")).toString(), number("TOTAL")));
+    Detail->setValue(
+        QStringLiteral("POIN"),
+        evalExpression(Detail->value(QStringLiteral("POIN2")).toString(), number("TOTAL")));
   }
   const bool intoStock = Datakode->value(QStringLiteral("barangdebit")).toInt() == 1;
   Detail->setValue(QStringLiteral("mutasi"), intoStock ? number("QTY") : -number("QTY"));
@@ -614,7 +653,9 @@ void TFTtrans2::detailBeforePost() {
 // A refusal the connection's rule passed on (the operator declined to reconnect).
 void TFTtrans2::detailPostError(const QString &message) {
   auto focusLine = [this](const char *field) {
-    if (GridColumn *c = cxGrid1->view() ? cxGrid1->view()->columnByFieldName(QString::fromLatin1(field)) : nullptr)
+    if (GridColumn *c = cxGrid1->view()
+                            ? cxGrid1->view()->columnByFieldName(QString::fromLatin1(field))
+                            : nullptr)
       cxGrid1->setFocusedColumn(c);
   };
   if (message.contains(QLatin1String("CEKSTOK"), Qt::CaseInsensitive)) {

@@ -59,12 +59,15 @@ void TFTtrans2::postTicket() {
   const QDate sold = Transaksi->value(QStringLiteral("tanggal")).toDateTime().date();
   const bool dueOnOrAfter = tempo.isValid() && !tempo.isNull() && tempo.toDateTime().date() >= sold;
   if (Transaksi->value(QStringLiteral("KREDIT")).toDouble() != 0 && !dueOnOrAfter)
-    refuse(QStringLiteral("Transaksi dengan pembayaran kredit, Tempo tidak diijinkan kosong"), ETEMPO);
+    refuse(QStringLiteral("Transaksi dengan pembayaran kredit, Tempo tidak diijinkan kosong"),
+           ETEMPO);
   const double paid = Transaksi->value(QStringLiteral("bayar")).toDouble();
   if (paid != 0) {
     if (Transaksi->value(QStringLiteral("rek_kas")).toString().trimmed().isEmpty())
-      refuse(QStringLiteral("Transaksi dengan pembayaran Tunai, Akun Rek. Perkiraan Kas tidak diijinkan kosong"),
-             eREKKAS);
+      refuse(
+          QStringLiteral(
+              "Transaksi dengan pembayaran Tunai, Akun Rek. Perkiraan Kas tidak diijinkan kosong"),
+          eREKKAS);
     if (paid > Transaksi->value(QStringLiteral("nilaitotal")).toDouble())
       refuse(QStringLiteral("pembayaran melebihi jumlah transaksi tidak diijinkan"), EBAYAR);
   }
@@ -115,7 +118,8 @@ void TFTtrans2::startNewTicket() {
   m_ticket->deleteWorkingHeader(); // a failure is told and the next ticket comes anyway
   Transaksi->close();
   dm->showStatus(QStringLiteral("membuat transaksi"));
-  const QString ticket = dm->requestTransNumber(QVariant(), Datakode->value(QStringLiteral("KODE")).toString());
+  const QString ticket =
+      dm->requestTransNumber(QVariant(), Datakode->value(QStringLiteral("KODE")).toString());
   if (ticket.isEmpty()) {
     dm->showInfo(QStringLiteral("Tiket Gagal") + u'\r' + ticket);
     m_ticket->closeWithoutAsking();
@@ -143,4 +147,6 @@ void TFTtrans2::openCreditHistory() {
     rkredit->open();
 }
 
-void TFTtrans2::printDocuments(int tag) { m_documents->print(tag); }
+void TFTtrans2::printDocuments(int tag) {
+  m_documents->print(tag);
+}

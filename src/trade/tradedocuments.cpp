@@ -41,7 +41,8 @@ void addLines(Page &page, double width, std::initializer_list<Column> columns) {
     Text &caption = head.addText(QString::fromLatin1(c.captionName), {c.x, 0.5, c.w, L},
                                  QString::fromLatin1(c.caption))
                         .setWordWrap(false);
-    Text &value = rows.addText(QString::fromLatin1(c.valueName), {c.x, 0, c.w, L}, QString::fromLatin1(c.value))
+    Text &value = rows.addText(QString::fromLatin1(c.valueName), {c.x, 0, c.w, L},
+                               QString::fromLatin1(c.value))
                       .setWordWrap(false)
                       .setDisplayFormat(QStringLiteral("#0,.#"));
     if (c.right) {
@@ -52,7 +53,8 @@ void addLines(Page &page, double width, std::initializer_list<Column> columns) {
 }
 
 // Labels and their values down the left of a head, from line `first`.
-void addFacts(Band &head, int first, std::initializer_list<std::pair<const char *, const char *>> facts) {
+void addFacts(Band &head, int first,
+              std::initializer_list<std::pair<const char *, const char *>> facts) {
   int line = first;
   for (const auto &[caption, value] : facts) {
     head.addText({0, line * L, 24, L}, QString::fromLatin1(caption)).setWordWrap(false);
@@ -67,7 +69,8 @@ const char *const SalesValue = ": [DSDATAT.\"PEGAWAI\"]";
 const char *const OperatorValue = ": [Uppercase(<DSDATAT.\"OPERATOR\">)]";
 
 QString amount(const char *column) {
-  return QStringLiteral("[FormatFloat('#0,.# ',<DSDATAT.\"%1\">)]").arg(QString::fromLatin1(column));
+  return QStringLiteral("[FormatFloat('#0,.# ',<DSDATAT.\"%1\">)]")
+      .arg(QString::fromLatin1(column));
 }
 
 } // namespace
@@ -94,16 +97,24 @@ void TradeDocuments::declareInvoice() {
   const double width = page.contentWidth(); // 186
 
   Band &head = page.pageHeader(8 * L);
-  head.addText(QStringLiteral("PERUSAHAAN"), {0, 0, 100, L}, QString()).setBold().setWordWrap(false);
-  head.addText(QStringLiteral("FAKTUR"), {56, L, 74, L}, QStringLiteral("[Uppercase(<Dk.\"keterangan\">)]"))
+  head.addText(QStringLiteral("PERUSAHAAN"), {0, 0, 100, L}, QString())
+      .setBold()
+      .setWordWrap(false);
+  head.addText(QStringLiteral("FAKTUR"), {56, L, 74, L},
+               QStringLiteral("[Uppercase(<Dk.\"keterangan\">)]"))
       .alignCenter()
       .setBold()
       .setWordWrap(false);
   head.addText({width - 30, 0, 30, L}, QStringLiteral("[Page#] / [TotalPages#]")).alignRight();
-  addFacts(head, 3, {{"TANGGAL", DateValue}, {"NO. FAKTUR", NumberValue}, {"SALES", SalesValue},
-                     {"OPERATOR", OperatorValue}});
-  head.addText(QStringLiteral("kepada"), {104, 3 * L, 20, L}, QStringLiteral("KEPADA : ")).setWordWrap(false);
-  head.addText({124, 3 * L, width - 124, L}, QStringLiteral("[DSDATAT.\"NAMA_KONTAK\"]")).setWordWrap(false);
+  addFacts(head, 3,
+           {{"TANGGAL", DateValue},
+            {"NO. FAKTUR", NumberValue},
+            {"SALES", SalesValue},
+            {"OPERATOR", OperatorValue}});
+  head.addText(QStringLiteral("kepada"), {104, 3 * L, 20, L}, QStringLiteral("KEPADA : "))
+      .setWordWrap(false);
+  head.addText({124, 3 * L, width - 124, L}, QStringLiteral("[DSDATAT.\"NAMA_KONTAK\"]"))
+      .setWordWrap(false);
   head.addText({124, 4 * L, width - 124, 3 * L}, QStringLiteral("[DSDATAT.\"ALAMAT_KIRIM\"]"));
   // The shop's town under its name.
   head.addText(QStringLiteral("KOTA"), {0, L, 100, L}, QString()).setWordWrap(false);
@@ -122,15 +133,17 @@ void TradeDocuments::declareInvoice() {
 
   Band &foot = page.pageFooter(9 * L);
   foot.addHLine(0.2, 0, width);
-  foot.addText(QStringLiteral("STOTAL"), {166, 0.3, 20, L}, QString()).alignRight().setDisplayFormat(
-      QStringLiteral("#0,.#"));
+  foot.addText(QStringLiteral("STOTAL"), {166, 0.3, 20, L}, QString())
+      .alignRight()
+      .setDisplayFormat(QStringLiteral("#0,.#"));
   foot.addText({0, L, 30, L}, QStringLiteral("Hormat kami,"));
   foot.addText({34, L, 30, L}, QStringLiteral("Packing,"));
   foot.addText({68, L, 30, L}, QStringLiteral("Penerima,"));
   foot.addText({0, 4 * L, 20, L}, QStringLiteral("Catatan :"));
   foot.addText({20, 4 * L, 104, 2 * L},
-               QStringLiteral("KAMI TIDAK MENERIMA KOMPLAIN KETIDAK SESUAIAN BARANG DENGAN NOTA SETELAH 7 "
-                              "HARI DARI TGL PENGIRIMAN"))
+               QStringLiteral(
+                   "KAMI TIDAK MENERIMA KOMPLAIN KETIDAK SESUAIAN BARANG DENGAN NOTA SETELAH 7 "
+                   "HARI DARI TGL PENGIRIMAN"))
       .setFontSize(7);
   foot.addText({20, 6 * L, 104, 2 * L}, QStringLiteral("[DSDATAT.\"CATATAN\"]"));
   foot.addText(QStringLiteral("LHASIL"), {126, L, 28, 7 * L},
@@ -152,12 +165,21 @@ void TradeDocuments::declareDeliveryNote() {
   const double width = page.contentWidth(); // 185
 
   Band &head = page.pageHeader(9 * L);
-  head.addText(QStringLiteral("PERUSAHAAN"), {0, 0, 100, L}, QString()).setBold().setWordWrap(false);
-  head.addText(QStringLiteral("FAKTUR"), {56, L, 74, L}, QStringLiteral("SURAT JALAN")).alignCenter().setBold();
+  head.addText(QStringLiteral("PERUSAHAAN"), {0, 0, 100, L}, QString())
+      .setBold()
+      .setWordWrap(false);
+  head.addText(QStringLiteral("FAKTUR"), {56, L, 74, L}, QStringLiteral("SURAT JALAN"))
+      .alignCenter()
+      .setBold();
   head.addText({width - 30, 0, 30, L}, QStringLiteral("[Page#] / [TotalPages#]")).alignRight();
-  addFacts(head, 3, {{"TANGGAL", DateValue}, {"NO. FAKTUR", NumberValue}, {"SALES", SalesValue},
-                     {"OPERATOR", OperatorValue}, {"PENGIRIM", ": [Uppercase(<DSDATAT.\"PENGIRIM\">)]"}});
-  head.addText({104, 3 * L, width - 104, L}, QStringLiteral("KEPADA : [DSDATAT.\"NAMA_KONTAK\"]")).setWordWrap(false);
+  addFacts(head, 3,
+           {{"TANGGAL", DateValue},
+            {"NO. FAKTUR", NumberValue},
+            {"SALES", SalesValue},
+            {"OPERATOR", OperatorValue},
+            {"PENGIRIM", ": [Uppercase(<DSDATAT.\"PENGIRIM\">)]"}});
+  head.addText({104, 3 * L, width - 104, L}, QStringLiteral("KEPADA : [DSDATAT.\"NAMA_KONTAK\"]"))
+      .setWordWrap(false);
   head.addText({120, 4 * L, width - 120, 2 * L}, QStringLiteral("[DSDATAT.\"ALAMAT_KIRIM\"]"));
   head.addText(QStringLiteral("ALAMAT"), {0, L, 100, L}, QString()).setWordWrap(false);
 
@@ -186,14 +208,22 @@ void TradeDocuments::declareDeliveryOrder() {
   const double width = page.contentWidth(); // 183
 
   Band &head = page.pageHeader(9 * L);
-  head.addText(QStringLiteral("PERUSAHAAN"), {0, 0, 100, L}, QString()).setBold().setWordWrap(false);
-  head.addText(QStringLiteral("FAKTUR"), {56, L, 74, L}, QStringLiteral("Delivery Order")).alignCenter().setBold();
+  head.addText(QStringLiteral("PERUSAHAAN"), {0, 0, 100, L}, QString())
+      .setBold()
+      .setWordWrap(false);
+  head.addText(QStringLiteral("FAKTUR"), {56, L, 74, L}, QStringLiteral("Delivery Order"))
+      .alignCenter()
+      .setBold();
   head.addText({width - 30, 0, 30, L}, QStringLiteral("[Page#] / [TotalPages#]")).alignRight();
-  addFacts(head, 3, {{"TANGGAL", DateValue}, {"NO. FAKTUR", NumberValue}, {"SALES", SalesValue},
-                     {"OPERATOR", OperatorValue},
-                     {"TGL. KIRIM", ": [FormatDateTime('ddd,dd/MM/yyyy',<DSDATAT.\"PENGIRIMANTGL\">)]"}});
+  addFacts(head, 3,
+           {{"TANGGAL", DateValue},
+            {"NO. FAKTUR", NumberValue},
+            {"SALES", SalesValue},
+            {"OPERATOR", OperatorValue},
+            {"TGL. KIRIM", ": [FormatDateTime('ddd,dd/MM/yyyy',<DSDATAT.\"PENGIRIMANTGL\">)]"}});
   head.addText({104, 3 * L, 22, L}, QStringLiteral("CUSTOMER : ")).setWordWrap(false);
-  head.addText({126, 3 * L, width - 126, L}, QStringLiteral("[DSDATAT.\"NAMA_KONTAK\"]")).setWordWrap(false);
+  head.addText({126, 3 * L, width - 126, L}, QStringLiteral("[DSDATAT.\"NAMA_KONTAK\"]"))
+      .setWordWrap(false);
   head.addText({126, 4 * L, width - 126, 3 * L}, QStringLiteral("[DSDATAT.\"ALAMAT_KIRIM\"]"));
   head.addText(QStringLiteral("KOTA"), {0, L, 100, L}, QString()).setWordWrap(false);
 
@@ -247,8 +277,9 @@ void TradeDocuments::prepareInvoice(int tag) {
   const bool noDueDate =
       !tempo.isValid() || tempo.isNull() ||
       tempo.toDateTime().date() < header.value(QStringLiteral("TANGGAL")).toDateTime().date();
-  mhasil->setLine(5, noDueDate ? QStringLiteral("- ")
-                               : QStringLiteral("[FormatDateTime('dd/MM/yyyy ',<DSDATAT.\"TEMPO\">)]"));
+  mhasil->setLine(5, noDueDate
+                         ? QStringLiteral("- ")
+                         : QStringLiteral("[FormatDateTime('dd/MM/yyyy ',<DSDATAT.\"TEMPO\">)]"));
   if (tag == 4) {
     rep.setText(QStringLiteral("DATADISKON"), QStringLiteral(" -"));
     if (m_window.ENOTASALES->currentIndex() != 0) {

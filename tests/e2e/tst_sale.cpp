@@ -3,8 +3,8 @@
 
 #include "dataservices/udm.h"
 #include "mainwindow/Umain.h"
-#include "start/startup.h"
 #include "start/preparation.h"
+#include "start/startup.h"
 #include "start/ulogin.h"
 #include "trade/Utrans2.h"
 #include "ui/datagrid.h"
@@ -39,7 +39,8 @@ void type(const QString &text) {
 QString name(QWidget *w) {
   while (w && w->objectName().isEmpty())
     w = w->parentWidget();
-  if (w && w->parentWidget() && w->objectName() == w->parentWidget()->objectName() + QStringLiteral("Text"))
+  if (w && w->parentWidget() &&
+      w->objectName() == w->parentWidget()->objectName() + QStringLiteral("Text"))
     w = w->parentWidget();
   return w ? w->objectName() : QString();
 }
@@ -76,7 +77,11 @@ private Q_SLOTS:
     TFMAIN::settingFile = m_dir.filePath(QStringLiteral("setting.ini"));
     QFile ini(TFLogin::connectionFile);
     QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[SERVER]\nNAME=%1\nPORT=%2\nDATABASE=%3\n").arg(m_db.host).arg(m_db.port).arg(m_db.database).toUtf8());
+    ini.write(QStringLiteral("[SERVER]\nNAME=%1\nPORT=%2\nDATABASE=%3\n")
+                  .arg(m_db.host)
+                  .arg(m_db.port)
+                  .arg(m_db.database)
+                  .toUtf8());
     ini.close();
     // As the program entry wires the windows.
     startup::onDataModuleCreated([](TDM &dm) {
@@ -179,8 +184,9 @@ private Q_SLOTS:
     }
     prompts.answer(ui::Answer::No); // no next ticket
     press(Qt::Key_F9);
-    QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("Transaksi ") + ticket + QStringLiteral(" Tersimpan"),
-                                           QStringLiteral("Membuat Transaksi Baru?")}));
+    QCOMPARE(prompts.texts(),
+             (QStringList{QStringLiteral("Transaksi ") + ticket + QStringLiteral(" Tersimpan"),
+                          QStringLiteral("Membuat Transaksi Baru?")}));
     QCOMPARE(modal.dialogs(), QStringList());
 
     // The books: stock out at the shop, the whole sale on credit, a balanced journal.
@@ -188,19 +194,34 @@ private Q_SLOTS:
     QCOMPARE(q("select stok from stok where idlokasi = 1 and idbarang = 4").toDouble(), stock4 - 3);
     QCOMPARE(q("select stok from stok where idlokasi = 1 and idbarang = 6").toDouble(), stock6 - 1);
     const QString total = QStringLiteral("%1.00").arg(2 * 43400 + 3 * 42400 + 43600);
-    QCOMPARE(q(QStringLiteral("select concat(t.nobukti, '/', t.nilaitotal, '/', k.kredit, '/', k.saldo, '/', date(k.tempo)) "
-                              "from tr t join trkredit k on k.id = t.id where t.notrans = '%1'").arg(ticket)),
-             QStringLiteral("NOTA-77/%1/%1/%1/%2").arg(total, QDate::currentDate().addDays(30).toString(Qt::ISODate)));
-    QCOMPARE(q(QStringLiteral("select concat(sum(debit), '/', sum(kredit)) from j join tr t on t.id = j.idtrans "
-                              "where t.notrans = '%1'").arg(ticket)).section(u'/', 0, 0),
-             q(QStringLiteral("select sum(kredit) from j join tr t on t.id = j.idtrans where t.notrans = '%1'").arg(ticket)));
-    QCOMPARE(q(QStringLiteral("select j.debit from j join tr t on t.id = j.idtrans where t.notrans = '%1' and j.rek = '130.01'").arg(ticket)),
+    QCOMPARE(q(QStringLiteral("select concat(t.nobukti, '/', t.nilaitotal, '/', k.kredit, '/', "
+                              "k.saldo, '/', date(k.tempo)) "
+                              "from tr t join trkredit k on k.id = t.id where t.notrans = '%1'")
+                   .arg(ticket)),
+             QStringLiteral("NOTA-77/%1/%1/%1/%2")
+                 .arg(total, QDate::currentDate().addDays(30).toString(Qt::ISODate)));
+    QCOMPARE(
+        q(QStringLiteral(
+              "select concat(sum(debit), '/', sum(kredit)) from j join tr t on t.id = j.idtrans "
+              "where t.notrans = '%1'")
+              .arg(ticket))
+            .section(u'/', 0, 0),
+        q(QStringLiteral(
+              "select sum(kredit) from j join tr t on t.id = j.idtrans where t.notrans = '%1'")
+              .arg(ticket)));
+    QCOMPARE(q(QStringLiteral("select j.debit from j join tr t on t.id = j.idtrans where t.notrans "
+                              "= '%1' and j.rek = '130.01'")
+                   .arg(ticket)),
              total);
-    QCOMPARE(q(QStringLiteral("select count(*) from trd d join tr t on t.id = d.idtrans where t.notrans = '%1'").arg(ticket)),
-             QStringLiteral("3"));
+    QCOMPARE(
+        q(QStringLiteral(
+              "select count(*) from trd d join tr t on t.id = d.idtrans where t.notrans = '%1'")
+              .arg(ticket)),
+        QStringLiteral("3"));
     // The window is gone with its working row.
     QTRY_COMPARE(FMAIN()->TabMDI->count(), 1);
-    QCOMPARE(q(QStringLiteral("select count(*) from temptrans where notrans = '%1'").arg(ticket)), QStringLiteral("0"));
+    QCOMPARE(q(QStringLiteral("select count(*) from temptrans where notrans = '%1'").arg(ticket)),
+             QStringLiteral("0"));
   }
 };
 

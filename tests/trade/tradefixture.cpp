@@ -37,9 +37,9 @@ void TradeFixture::start(const QString &operatorName, const QString &type) {
   dm->server.connect(); // the one-time step names the price levels
   dm->DOPERATOR.open();
   dm->EPC = QStringLiteral("K01");
-  for (db::Dataset *ds : {dm->DATAKODE, dm->SATUAN, dm->BARANG, dm->stok, dm->LOKASI, dm->VLOKASI,
-                          dm->REKENING, dm->REKKAS, dm->REKKASOPR, dm->KONTAK, dm->PEGAWAI,
-                          dm->SUPPLIER, dm->CUSTOMER})
+  for (db::Dataset *ds :
+       {dm->DATAKODE, dm->SATUAN, dm->BARANG, dm->stok, dm->LOKASI, dm->VLOKASI, dm->REKENING,
+        dm->REKKAS, dm->REKKASOPR, dm->KONTAK, dm->PEGAWAI, dm->SUPPLIER, dm->CUSTOMER})
     dm->prepareDataset(*ds);
   dm->chooseOperatorCashAccounts();
 }
@@ -73,10 +73,13 @@ TFTtrans2 *TradeFixture::open(const QString &code, const QVariant &number) {
   return opened ? now : nullptr;
 }
 
-int TradeFixture::windowCount() const { return host ? host->count() : 0; }
+int TradeFixture::windowCount() const {
+  return host ? host->count() : 0;
+}
 
 double TradeFixture::stock(int location, int item) const {
-  return admin(QStringLiteral("select ifnull(sum(stok), 0) from stok where idlokasi = %1 and idbarang = %2")
+  return admin(QStringLiteral(
+                   "select ifnull(sum(stok), 0) from stok where idlokasi = %1 and idbarang = %2")
                    .arg(location)
                    .arg(item))
       .toDouble();
@@ -112,7 +115,8 @@ void focusLineCell(TFTtrans2 &w, const QString &field) {
 void typeLine(TFTtrans2 &w, const QString &code, const QString &quantity) {
   focusLineCell(w, QStringLiteral("KODE"));
   typeAndEnter(code);
-  const QString quantityField = w.cxGrid1->view() == w.GD ? QStringLiteral("PROSES") : QStringLiteral("QTYNOTA");
+  const QString quantityField =
+      w.cxGrid1->view() == w.GD ? QStringLiteral("PROSES") : QStringLiteral("QTYNOTA");
   focusLineCell(w, quantityField);
   for (const QChar c : quantity)
     QTest::keyClick(QApplication::focusWidget(), c.toLatin1());

@@ -38,8 +38,8 @@ struct TradeFixture {
 void typeAndEnter(const QString &text);
 // The header of a sale or purchase filled as an operator fills it (contact, salesperson,
 // location, price level, invoice type) straight into its row.
-void fillHeader(TFTtrans2 &w, int contact, int employee, int location, const QString &priceLevel = QString(),
-                const QVariant &invoiceType = QVariant());
+void fillHeader(TFTtrans2 &w, int contact, int employee, int location,
+                const QString &priceLevel = QString(), const QVariant &invoiceType = QVariant());
 // A line typed into the lines grid by keys: the code, Enter, the quantity, then Down to the next
 // line (the line is saved as it is left).
 void typeLine(TFTtrans2 &w, const QString &code, const QString &quantity);

@@ -20,7 +20,8 @@ class TestHeader : public QObject {
   TradeFixture f;
 
   QString temptrans(const QString &ticket, const char *column) {
-    return f.value(QStringLiteral("select %1 from temptrans where notrans = '%2'").arg(QLatin1String(column), ticket));
+    return f.value(QStringLiteral("select %1 from temptrans where notrans = '%2'")
+                       .arg(QLatin1String(column), ticket));
   }
 
 private Q_SLOTS:
@@ -66,7 +67,8 @@ private Q_SLOTS:
                                {"lhpsaldo", "Saldo Piutang : ", "Saldo Hutang : "}};
     for (const Expect &e : captions) {
       QCOMPARE(sale->findChild<QLabel *>(QLatin1String(e.control))->text(), QLatin1String(e.sale));
-      QCOMPARE(purchase->findChild<QLabel *>(QLatin1String(e.control))->text(), QLatin1String(e.purchase));
+      QCOMPARE(purchase->findChild<QLabel *>(QLatin1String(e.control))->text(),
+               QLatin1String(e.purchase));
     }
     QVERIFY(!sale->ENOTASALES->isHidden() && purchase->ENOTASALES->isHidden());
     QVERIFY(!sale->EPOINTEMPO->isHidden() && purchase->EPOINTEMPO->isHidden());
@@ -74,12 +76,15 @@ private Q_SLOTS:
     QCOMPARE(purchase->cxGrid1->view(), purchase->GF);
     QCOMPARE(purchase->GF->band(1)->caption(), QStringLiteral("Pembelian"));
     QVERIFY(!purchase->GF->band(4)->isVisible());
-    QCOMPARE(sale->GKreditView->emptyText(), QStringLiteral("Klik Disini untuk lihat history Piutang"));
-    QCOMPARE(purchase->GKreditView->emptyText(), QStringLiteral("Klik Disini untuk lihat history Hutang"));
+    QCOMPARE(sale->GKreditView->emptyText(),
+             QStringLiteral("Klik Disini untuk lihat history Piutang"));
+    QCOMPARE(purchase->GKreditView->emptyText(),
+             QStringLiteral("Klik Disini untuk lihat history Hutang"));
     // The sale still wants its price level before a line, and shows the stock of its location.
     fillHeader(*sale, 40, 2, 1);
     focusLineCell(*sale, QStringLiteral("KODE"));
-    QCOMPARE(prompts.texts(ScriptedPrompts::Kind::Message), QStringList{QStringLiteral("Harga penjualan belum ditentukan...")});
+    QCOMPARE(prompts.texts(ScriptedPrompts::Kind::Message),
+             QStringList{QStringLiteral("Harga penjualan belum ditentukan...")});
     QVERIFY(sale->EJHARGA->hasFocus() || sale->EJHARGA->lineEdit()->hasFocus());
     QCOMPARE(sale->Detail->rowCount(), 0);
     sale->Transaksi->setValue(QStringLiteral("JHARGA"), QStringLiteral("JUAL1"));
@@ -87,7 +92,8 @@ private Q_SLOTS:
     sale->Detail->first();
     QCOMPARE(sale->Detail->value(QStringLiteral("STOK")).toDouble(), f.stock(1, 4));
     // A purchase is priced at the purchase price and has no stock column to fill.
-    QCOMPARE(purchase->Transaksi->value(QStringLiteral("JHARGA")).toString(), QStringLiteral("BELI"));
+    QCOMPARE(purchase->Transaksi->value(QStringLiteral("JHARGA")).toString(),
+             QStringLiteral("BELI"));
     fillHeader(*purchase, 20, 4, 2);
     typeLine(*purchase, QStringLiteral("SP0004"), QStringLiteral("5"));
     purchase->Detail->first();
@@ -131,28 +137,34 @@ private Q_SLOTS:
     ScriptedPrompts prompts;
     TFTtrans2 *w = f.open(QStringLiteral("PJ"));
     const QString ticket = w->ticket();
-    fillHeader(*w, 40, 2, 1, QStringLiteral("JUAL1"), 1); // sales orders
+    fillHeader(*w, 40, 2, 1, QStringLiteral("JUAL1"), 1);        // sales orders
     typeLine(*w, QStringLiteral("SP0002"), QStringLiteral("2")); // ordered: marked when moved
     w->Detail->cancel();
     w->Detail->append();
     w->Detail->setValue(QStringLiteral("KODE"), QStringLiteral("SP0004"));
     w->Detail->setValue(QStringLiteral("QTYNOTA"), 1); // invoiced without an order
     w->Detail->post();
-    QCOMPARE(f.value(QStringLiteral("select count(*) from tempdet where notrans = '%1'").arg(ticket)), QStringLiteral("2"));
+    QCOMPARE(
+        f.value(QStringLiteral("select count(*) from tempdet where notrans = '%1'").arg(ticket)),
+        QStringLiteral("2"));
     // Shown while the control has no focus (the header loading): nothing is written.
     w->ENobukti->setFocus();
     w->ELOKASI->pickRow(w->ELOKASI->activeProperties()->rowForKey(3));
     QCoreApplication::processEvents();
     QCOMPARE(temptrans(ticket, "ifnull(idlokasi, 'none')"), QStringLiteral("none"));
-    QCOMPARE(f.value(QStringLiteral("select group_concat(distinct idlokasi) from tempdet where notrans = '%1'").arg(ticket)),
+    QCOMPARE(f.value(QStringLiteral(
+                         "select group_concat(distinct idlokasi) from tempdet where notrans = '%1'")
+                         .arg(ticket)),
              QStringLiteral("1"));
     // The operator's choice: the header and every line take it, the ordered line is marked.
     w->ELOKASI->setFocus();
     QCoreApplication::processEvents();
     w->ELOKASI->pickRow(w->ELOKASI->activeProperties()->rowForKey(2));
     QCOMPARE(temptrans(ticket, "idlokasi"), QStringLiteral("2"));
-    QCOMPARE(f.value(QStringLiteral("select group_concat(concat(kode, ':', idlokasi, ':', ifnull(cek, 0)) order by kode) "
-                                    "from tempdet where notrans = '%1'").arg(ticket)),
+    QCOMPARE(f.value(QStringLiteral("select group_concat(concat(kode, ':', idlokasi, ':', "
+                                    "ifnull(cek, 0)) order by kode) "
+                                    "from tempdet where notrans = '%1'")
+                         .arg(ticket)),
              QStringLiteral("SP0002:2:1,SP0004:2:0"));
     QVERIFY(prompts.texts(ScriptedPrompts::Kind::Info).isEmpty());
   }
@@ -162,11 +174,22 @@ private Q_SLOTS:
     QTest::addColumn<QString>("assignment");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("no location") << "IDLOKASI=" << "Lokasi barang belum ditentukan" << "ELOKASI";
-    QTest::newRow("no salesperson") << "IDPEGAWAI=" << "Silahkan Periksa &Sales :" << "ePEGAWAI";
-    QTest::newRow("no customer") << "IDKONTAK=" << "Silahkan Periksa &Pembeli" << "eKONTAK";
-    QTest::newRow("paid above the total") << "BAYAR=1000000" << "Pembayaran lebih dari Nilai Transaksi, Silahkan Periksa nilai pembayaran" << "EBAYAR";
-    QTest::newRow("paid without a cash account") << "BAYAR=1000" << "Silahkan Periksa Rekening Kas / Bank" << "eREKKAS";
+    QTest::newRow("no location") << "IDLOKASI="
+                                 << "Lokasi barang belum ditentukan"
+                                 << "ELOKASI";
+    QTest::newRow("no salesperson") << "IDPEGAWAI="
+                                    << "Silahkan Periksa &Sales :"
+                                    << "ePEGAWAI";
+    QTest::newRow("no customer") << "IDKONTAK="
+                                 << "Silahkan Periksa &Pembeli"
+                                 << "eKONTAK";
+    QTest::newRow("paid above the total")
+        << "BAYAR=1000000"
+        << "Pembayaran lebih dari Nilai Transaksi, Silahkan Periksa nilai pembayaran"
+        << "EBAYAR";
+    QTest::newRow("paid without a cash account") << "BAYAR=1000"
+                                                 << "Silahkan Periksa Rekening Kas / Bank"
+                                                 << "eREKKAS";
   }
   void theHeaderChecksBeforeSaving() {
     QFETCH(QString, assignment);
@@ -177,16 +200,20 @@ private Q_SLOTS:
     fillHeader(*w, 40, 2, 1, QStringLiteral("JUAL1"), 0);
     typeLine(*w, QStringLiteral("SP0004"), QStringLiteral("1"));
     const QStringList parts = assignment.split(u'=');
-    w->Transaksi->setValue(parts[0], parts[1].isEmpty() ? QVariant() : QVariant(parts[1].toDouble()));
+    w->Transaksi->setValue(parts[0],
+                           parts[1].isEmpty() ? QVariant() : QVariant(parts[1].toDouble()));
     w->ENobukti->setFocus();
     QTest::keyClick(w->ENobukti, Qt::Key_F9);
     QCOMPARE(prompts.texts(), QStringList{message});
     QWidget *focused = QApplication::focusWidget();
     QVERIFY(focused);
     QWidget *expected = w->findChild<QWidget *>(focus);
-    QVERIFY2(focused == expected || expected->isAncestorOf(focused), qPrintable(focused->objectName()));
+    QVERIFY2(focused == expected || expected->isAncestorOf(focused),
+             qPrintable(focused->objectName()));
     QCOMPARE(w->Transaksi->state(), db::Dataset::State::Edit);
-    QCOMPARE(f.value(QStringLiteral("select count(*) from tr where notrans = '%1'").arg(w->ticket())), QStringLiteral("0"));
+    QCOMPARE(
+        f.value(QStringLiteral("select count(*) from tr where notrans = '%1'").arg(w->ticket())),
+        QStringLiteral("0"));
     QVERIFY(w->btSimpan->isEnabled());
   }
 
@@ -201,7 +228,10 @@ private Q_SLOTS:
     prompts.answer(ui::Answer::Yes);
     w->ENobukti->setFocus();
     QTest::keyClick(w->ENobukti, Qt::Key_F9);
-    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Tanggal Jatuh Tempo Lebih kecil dari Tanggal Transaksi, anda ingin membenarkannya")});
+    QCOMPARE(
+        prompts.texts(),
+        QStringList{QStringLiteral(
+            "Tanggal Jatuh Tempo Lebih kecil dari Tanggal Transaksi, anda ingin membenarkannya")});
     QVERIFY(w->ETEMPO->lineEdit()->hasFocus());
     QCOMPARE(w->Transaksi->state(), db::Dataset::State::Edit);
     // No: the save goes on to the posting, whose own check wants a due date on or after the sale.
@@ -209,8 +239,12 @@ private Q_SLOTS:
     prompts.answer(ui::Answer::No);
     w->ENobukti->setFocus();
     QTest::keyClick(w->ENobukti, Qt::Key_F9);
-    QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("Tanggal Jatuh Tempo Lebih kecil dari Tanggal Transaksi, anda ingin membenarkannya"),
-                                           QStringLiteral("Transaksi dengan pembayaran kredit, Tempo tidak diijinkan kosong")}));
+    QCOMPARE(
+        prompts.texts(),
+        (QStringList{
+            QStringLiteral("Tanggal Jatuh Tempo Lebih kecil dari Tanggal Transaksi, anda ingin "
+                           "membenarkannya"),
+            QStringLiteral("Transaksi dengan pembayaran kredit, Tempo tidak diijinkan kosong")}));
   }
 
   void closingAsksAndRemovesTheWorkingRow() {
@@ -236,11 +270,13 @@ private Q_SLOTS:
   void aTicketTheServerDoesNotGiveOpensNoWindow() {
     ScriptedPrompts prompts;
     // Open at another workstation: the server refuses the number, its text is shown.
-    f.admin(QStringLiteral("insert into temptrans (id, notrans, kdtrans, oleh) values (990001, 'PJ-LAIN', 'PJ', 'K02')"));
+    f.admin(QStringLiteral("insert into temptrans (id, notrans, kdtrans, oleh) values (990001, "
+                           "'PJ-LAIN', 'PJ', 'K02')"));
     QVERIFY(!f.open(QStringLiteral("PJ"), QStringLiteral("PJ-LAIN")));
     QCOMPARE(f.windowCount(), 0);
     QCOMPARE(prompts.texts(ScriptedPrompts::Kind::Info),
-             QStringList{QStringLiteral("SERVER says :\nTransaksi PJ-LAIN sedang dibuka di komputer K02")});
+             QStringList{
+                 QStringLiteral("SERVER says :\nTransaksi PJ-LAIN sedang dibuka di komputer K02")});
   }
 };
 

@@ -25,9 +25,13 @@ class TestLines : public QObject {
     fillHeader(*w, 40, 2, 1, priceLevel, invoiceType);
     return w;
   }
-  static double line(TFTtrans2 *w, const char *field) { return w->Detail->value(QLatin1String(field)).toDouble(); }
+  static double line(TFTtrans2 *w, const char *field) {
+    return w->Detail->value(QLatin1String(field)).toDouble();
+  }
   int savedLines(TFTtrans2 *w) {
-    return f.value(QStringLiteral("select count(*) from tempdet where notrans = '%1'").arg(w->ticket())).toInt();
+    return f
+        .value(QStringLiteral("select count(*) from tempdet where notrans = '%1'").arg(w->ticket()))
+        .toInt();
   }
 
 private Q_SLOTS:
@@ -43,7 +47,8 @@ private Q_SLOTS:
     typeAndEnter(QStringLiteral("sp0001"));
     QVERIFY(modal.dialogs().isEmpty());
     QCOMPARE(w->Detail->value(QStringLiteral("KODE")).toString(), QStringLiteral("SP0001"));
-    QCOMPARE(w->Detail->value(QStringLiteral("NAMA")).toString(), QStringLiteral("Kampas Rem Depan CB150R Federal Parts"));
+    QCOMPARE(w->Detail->value(QStringLiteral("NAMA")).toString(),
+             QStringLiteral("Kampas Rem Depan CB150R Federal Parts"));
     QCOMPARE(w->Detail->value(QStringLiteral("SATUAN")).toString(), QStringLiteral("SET"));
     QCOMPARE(line(w, "HARGA"), 43400.0); // JUAL1 of its unit
     QCOMPARE(line(w, "POIN2"), 2.0);
@@ -85,7 +90,8 @@ private Q_SLOTS:
   // have counts one piece and keeps the price.
   void thePriceLevelTheUnitAndTheChainedDiscount() {
     ScriptedPrompts prompts;
-    f.admin(QStringLiteral("insert into brgsatuan (id, idsatuan, isi, beli, jual1, jual2) values (1, 4, 12, 400000, 500000, 120000)"));
+    f.admin(QStringLiteral("insert into brgsatuan (id, idsatuan, isi, beli, jual1, jual2) values "
+                           "(1, 4, 12, 400000, 500000, 120000)"));
     TFTtrans2 *w = sale(QStringLiteral("JUAL2"), 0);
     focusLineCell(*w, QStringLiteral("KODE"));
     typeAndEnter(QStringLiteral("SP0001"));
@@ -148,7 +154,8 @@ private Q_SLOTS:
     ScriptedPrompts prompts;
     f.admin(QStringLiteral("insert ignore into brg (id, idgol, kode, nama, merk, defsatuan, aktif) "
                            "values (9001, 2, 'BARU-01', 'Spion Baru', 'Lokal', 1, 1);"
-                           "insert ignore into brgsatuan (id, idsatuan, isi, jual1, def) values (9001, 1, 1, 25000, 1)"));
+                           "insert ignore into brgsatuan (id, idsatuan, isi, jual1, def) values "
+                           "(9001, 1, 1, 25000, 1)"));
     f.dm->BARANG->refresh();
     TFTtrans2 *w = sale(QStringLiteral("JUAL1"), 0);
     w->ELOKASI->setEditValue(1);
@@ -158,8 +165,9 @@ private Q_SLOTS:
     focusLineCell(*w, QStringLiteral("KODE"));
     typeAndEnter(QStringLiteral("BARU-01"));
     f.dm->stok->afterRefresh.remove(id);
-    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Lokasi TOKO tidak pernah memiliki stok\rCancel jika benar...\r"
-                                                         "Oke jika akan mencoba refresh stok baru")});
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral(
+                                  "Lokasi TOKO tidak pernah memiliki stok\rCancel jika benar...\r"
+                                  "Oke jika akan mencoba refresh stok baru")});
     QCOMPARE(prompts.shown().first().buttons, ui::Buttons::OkCancel);
     QCOMPARE(reread, refreshes);
     QCOMPARE(line(w, "STOK"), 0.0);
@@ -182,8 +190,14 @@ private Q_SLOTS:
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("same item twice") << "SP0004" << "SP0004" << "1" << "SERVER says :\nUNIQUE KEY: barang SP0004";
-    QTest::newRow("short of stock") << "SP0004" << "SP0006" << "7" << "SERVER says :\nCEKSTOK: stok SP0006";
+    QTest::newRow("same item twice") << "SP0004"
+                                     << "SP0004"
+                                     << "1"
+                                     << "SERVER says :\nUNIQUE KEY: barang SP0004";
+    QTest::newRow("short of stock") << "SP0004"
+                                    << "SP0006"
+                                    << "7"
+                                    << "SERVER says :\nCEKSTOK: stok SP0006";
   }
   void theServerRefusesALine() {
     QFETCH(QString, first);
@@ -208,8 +222,12 @@ private Q_SLOTS:
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("stock") << "SP0006" << "Stok Barang tidak Mencukupi" << "QTYNOTA";
-    QTest::newRow("duplicate") << "SP0004" << "Barang Sudah ada dalam nota" << "KODE";
+    QTest::newRow("stock") << "SP0006"
+                           << "Stok Barang tidak Mencukupi"
+                           << "QTYNOTA";
+    QTest::newRow("duplicate") << "SP0004"
+                               << "Barang Sudah ada dalam nota"
+                               << "KODE";
   }
   void aRefusalPassedOnIsToldInTheLinesWords() {
     QFETCH(QString, second);
@@ -235,7 +253,8 @@ private Q_SLOTS:
     TFTtrans2 *w = f.open(QStringLiteral("PB"));
     fillHeader(*w, 20, 4, 2);
     typeLine(*w, QStringLiteral("SP0001"), QStringLiteral("0"));
-    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Qty pembelian tidak boleh 0, Silahkan Periksa Qty barang")});
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral(
+                                  "Qty pembelian tidak boleh 0, Silahkan Periksa Qty barang")});
     QCOMPARE(w->Detail->state(), db::Dataset::State::Insert);
     QCOMPARE(w->cxGrid1->focusedColumn()->fieldName(), QStringLiteral("QTYNOTA"));
     QCOMPARE(savedLines(w), 0);
@@ -244,7 +263,8 @@ private Q_SLOTS:
     typeAndEnter(QStringLiteral("4"));
     w->Detail->setValue(QStringLiteral("DISKON2"), QStringLiteral("10"));
     w->Detail->post();
-    QCOMPARE(f.value(QStringLiteral("select concat(round(qty), '/', round(total), '/', round(hpp), '/', round(mutasi)) from tempdet where notrans = '%1'")
+    QCOMPARE(f.value(QStringLiteral("select concat(round(qty), '/', round(total), '/', round(hpp), "
+                                    "'/', round(mutasi)) from tempdet where notrans = '%1'")
                          .arg(w->ticket())),
              QStringLiteral("4/124920/31230/4"));
   }

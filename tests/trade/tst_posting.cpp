@@ -49,7 +49,8 @@ class TestPosting : public QObject {
   }
   // Pays the whole total in cash, from the payment field as the operator does.
   static void payInCash(TFTtrans2 *w) {
-    const QString total = QString::number(qRound64(w->Transaksi->value(QStringLiteral("NILAITOTAL")).toDouble()));
+    const QString total =
+        QString::number(qRound64(w->Transaksi->value(QStringLiteral("NILAITOTAL")).toDouble()));
     w->ENobukti->setFocus();
     QTest::keyClick(w->ENobukti, Qt::Key_F7);
     QVERIFY(w->EBAYAR->hasFocus());
@@ -87,9 +88,11 @@ private Q_SLOTS:
     QCOMPARE(w->Transaksi->value(QStringLiteral("KREDIT")).toDouble(), 650000.0);
     QVERIFY(w->eREKKAS->isEnabled());
     // The receivable of this note beside what the customer owed already.
-    const double owed = q(QStringLiteral("select ifnull(sum(k.saldo), 0) from tr t join trkredit k on k.id = t.id "
-                                         "where t.idkontak = 40 and k.kredit <> 0 and t.kdtrans not in ('RJ','RB')"))
-                            .toDouble();
+    const double owed =
+        q(QStringLiteral(
+              "select ifnull(sum(k.saldo), 0) from tr t join trkredit k on k.id = t.id "
+              "where t.idkontak = 40 and k.kredit <> 0 and t.kdtrans not in ('RJ','RB')"))
+            .toDouble();
     QVERIFY(owed > 0);
     QCOMPARE(w->oldBalance(), owed);
     QCOMPARE(w->sDBText1->Nilai(), 650000.0);
@@ -99,9 +102,13 @@ private Q_SLOTS:
     QTest::mouseDClick(w->GKredit->table()->viewport(), Qt::LeftButton);
     QVERIFY(w->rkredit->isActive());
     QCOMPARE(w->rkredit->rowCount(),
-             q(QStringLiteral("select count(*) from tr t join trkredit k on k.id = t.id where t.idkontak = 40 "
-                              "and k.kredit <> 0 and t.kdtrans not in ('RJ','RB')")).toInt());
-    QCOMPARE(w->GKreditView->footerValue(w->GKreditView->columnByFieldName(QStringLiteral("SALDO"))).toDouble(), owed);
+             q(QStringLiteral(
+                   "select count(*) from tr t join trkredit k on k.id = t.id where t.idkontak = 40 "
+                   "and k.kredit <> 0 and t.kdtrans not in ('RJ','RB')"))
+                 .toInt());
+    QCOMPARE(w->GKreditView->footerValue(w->GKreditView->columnByFieldName(QStringLiteral("SALDO")))
+                 .toDouble(),
+             owed);
   }
 
   void thePostingChecksTheMoney_data() {
@@ -109,10 +116,13 @@ private Q_SLOTS:
     QTest::addColumn<bool>("account");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("credit without a due date") << false << false
-        << "Transaksi dengan pembayaran kredit, Tempo tidak diijinkan kosong" << "ETEMPO";
+    QTest::newRow("credit without a due date")
+        << false << false << "Transaksi dengan pembayaran kredit, Tempo tidak diijinkan kosong"
+        << "ETEMPO";
     // The header's own check comes first and says it in its words.
-    QTest::newRow("paid without an account") << true << false << "Silahkan Periksa Rekening Kas / Bank" << "eREKKAS";
+    QTest::newRow("paid without an account")
+        << true << false << "Silahkan Periksa Rekening Kas / Bank"
+        << "eREKKAS";
   }
   void thePostingChecksTheMoney() {
     QFETCH(bool, paid);
@@ -128,8 +138,10 @@ private Q_SLOTS:
     save(w);
     QCOMPARE(prompts.texts(), QStringList{message});
     QWidget *expected = w->findChild<QWidget *>(focus);
-    QVERIFY(expected == QApplication::focusWidget() || expected->isAncestorOf(QApplication::focusWidget()));
-    QCOMPARE(q(QStringLiteral("select count(*) from tr where notrans = '%1'").arg(w->ticket())), QStringLiteral("0"));
+    QVERIFY(expected == QApplication::focusWidget() ||
+            expected->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(q(QStringLiteral("select count(*) from tr where notrans = '%1'").arg(w->ticket())),
+             QStringLiteral("0"));
     QVERIFY(w->isVisible());
   }
 
@@ -143,22 +155,28 @@ private Q_SLOTS:
     const QString ticket = w->ticket();
     prompts.answer(ui::Answer::Yes);
     save(w);
-    QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("Transaksi ") + ticket + QStringLiteral(" Tersimpan"),
-                                           QStringLiteral("Membuat Transaksi Baru?")}));
+    QCOMPARE(prompts.texts(),
+             (QStringList{QStringLiteral("Transaksi ") + ticket + QStringLiteral(" Tersimpan"),
+                          QStringLiteral("Membuat Transaksi Baru?")}));
     // Booked: stock out, the remainder on credit, a balanced journal.
     QCOMPARE(f.stock(1, 4), before - 2);
-    QCOMPARE(q(QStringLiteral("select concat(round(t.nilaitotal), '/', round(k.kredit), '/', k.rek_kredit) from tr t "
-                              "join trkredit k on k.id = t.id where t.notrans = '%1'").arg(ticket)),
+    QCOMPARE(q(QStringLiteral("select concat(round(t.nilaitotal), '/', round(k.kredit), '/', "
+                              "k.rek_kredit) from tr t "
+                              "join trkredit k on k.id = t.id where t.notrans = '%1'")
+                   .arg(ticket)),
              QStringLiteral("84800/54800/130.01"));
-    QCOMPARE(q(QStringLiteral("select round(sum(debit) - sum(kredit), 2) from j join tr t on t.id = j.idtrans "
-                              "where t.notrans = '%1'").arg(ticket)),
+    QCOMPARE(q(QStringLiteral(
+                   "select round(sum(debit) - sum(kredit), 2) from j join tr t on t.id = j.idtrans "
+                   "where t.notrans = '%1'")
+                   .arg(ticket)),
              QStringLiteral("0.00"));
     // The same window takes a new ticket; the old working row is gone.
     QVERIFY(w->isVisible());
     QVERIFY(w->ticket() != ticket && w->ticket().startsWith(QLatin1String("PJ-")));
     QCOMPARE(w->windowTitle(), QStringLiteral("Penjualan ") + w->ticket());
     QCOMPARE(f.host->caption(w), w->windowTitle());
-    QCOMPARE(q(QStringLiteral("select count(*) from temptrans where notrans = '%1'").arg(ticket)), QStringLiteral("0"));
+    QCOMPARE(q(QStringLiteral("select count(*) from temptrans where notrans = '%1'").arg(ticket)),
+             QStringLiteral("0"));
     QCOMPARE(w->Detail->rowCount(), 0);
     QCOMPARE(w->Transaksi->state(), db::Dataset::State::Edit);
     QVERIFY(w->btSimpan->isEnabled());
@@ -172,12 +190,15 @@ private Q_SLOTS:
     QPointer<TFTtrans2> window(w);
     prompts.answer(ui::Answer::No);
     save(w);
-    QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("Transaksi ") + ticket + QStringLiteral(" Tersimpan"),
-                                           QStringLiteral("Membuat Transaksi Baru?")}));
+    QCOMPARE(prompts.texts(),
+             (QStringList{QStringLiteral("Transaksi ") + ticket + QStringLiteral(" Tersimpan"),
+                          QStringLiteral("Membuat Transaksi Baru?")}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
-    QCOMPARE(q(QStringLiteral("select count(*) from temptrans where notrans = '%1'").arg(ticket)), QStringLiteral("0"));
-    QCOMPARE(q(QStringLiteral("select count(*) from tr where notrans = '%1'").arg(ticket)), QStringLiteral("1"));
+    QCOMPARE(q(QStringLiteral("select count(*) from temptrans where notrans = '%1'").arg(ticket)),
+             QStringLiteral("0"));
+    QCOMPARE(q(QStringLiteral("select count(*) from tr where notrans = '%1'").arg(ticket)),
+             QStringLiteral("1"));
   }
 
   void savingASaleWithoutLinesDropsItsPostedTransaction() {
@@ -197,13 +218,16 @@ private Q_SLOTS:
     w->Detail->remove();
     prompts.answer(ui::Answer::Yes);
     save(w);
-    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Transaksi dihapus, Membuat Transaksi Baru?")});
-    QCOMPARE(q(QStringLiteral("select count(*) from tr where notrans = '%1'").arg(ticket)), QStringLiteral("0"));
+    QCOMPARE(prompts.texts(),
+             QStringList{QStringLiteral("Transaksi dihapus, Membuat Transaksi Baru?")});
+    QCOMPARE(q(QStringLiteral("select count(*) from tr where notrans = '%1'").arg(ticket)),
+             QStringLiteral("0"));
     QCOMPARE(f.stock(1, 5), before);
     // A fresh ticket waits, unsaved.
     QVERIFY(w->ticket() != ticket);
     QCOMPARE(f.host->caption(w), QStringLiteral("Penjualan ") + w->ticket());
-    QCOMPARE(q(QStringLiteral("select count(*) from tr where notrans = '%1'").arg(w->ticket())), QStringLiteral("0"));
+    QCOMPARE(q(QStringLiteral("select count(*) from tr where notrans = '%1'").arg(w->ticket())),
+             QStringLiteral("0"));
   }
 
   void aPostedSaleTheBooksKeepIsNotDropped() {
@@ -214,16 +238,19 @@ private Q_SLOTS:
     prompts.answer(ui::Answer::No);
     save(w);
     // The books are closed up to today: the sale may no longer go.
-    f.admin(QStringLiteral("update konfigurasi set nilai = date_format(now() + interval 1 day, '%Y-%m-%d') where kode = 'TUTUPBUKU'"));
+    f.admin(QStringLiteral("update konfigurasi set nilai = date_format(now() + interval 1 day, "
+                           "'%Y-%m-%d') where kode = 'TUTUPBUKU'"));
     w = f.open(QStringLiteral("PJ"), ticket);
     w->Detail->remove();
     prompts.clear();
     save(w);
     f.admin(QStringLiteral("update konfigurasi set nilai = '' where kode = 'TUTUPBUKU'"));
     QCOMPARE(prompts.texts().size(), 2);
-    QVERIFY(prompts.texts()[0].contains(QLatin1String("Perubahan data tidak dizinkan"))); // the server's own words
+    QVERIFY(prompts.texts()[0].contains(
+        QLatin1String("Perubahan data tidak dizinkan"))); // the server's own words
     QVERIFY(prompts.texts()[1].startsWith(QStringLiteral("Transaksi Gagal Dihapus.!!! :\r")));
-    QCOMPARE(q(QStringLiteral("select count(*) from tr where notrans = '%1'").arg(ticket)), QStringLiteral("1"));
+    QCOMPARE(q(QStringLiteral("select count(*) from tr where notrans = '%1'").arg(ticket)),
+             QStringLiteral("1"));
     QVERIFY(w->isVisible());
     QCOMPARE(w->ticket(), ticket);
   }
@@ -249,8 +276,10 @@ private Q_SLOTS:
     prompts.answer(ui::Answer::No);
     save(w);
     QCOMPARE(f.stock(1, 2), before - 5);
-    QCOMPARE(q(QStringLiteral("select concat(count(*), '/', round(sum(m.mutasi))) from trdmutasi m join tr t on t.id = m.idtr "
-                              "where t.notrans = '%1'").arg(ticket)),
+    QCOMPARE(q(QStringLiteral("select concat(count(*), '/', round(sum(m.mutasi))) from trdmutasi m "
+                              "join tr t on t.id = m.idtr "
+                              "where t.notrans = '%1'")
+                   .arg(ticket)),
              QStringLiteral("1/-5"));
   }
 
@@ -263,14 +292,16 @@ private Q_SLOTS:
     prompts.saveButton = w->btSimpan;
     prompts.answer(ui::Answer::No);
     save(w);
-    QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("Transaksi ") + ticket + QStringLiteral(" Tersimpan"),
-                                           QStringLiteral("Membuat Transaksi Baru?")}));
+    QCOMPARE(prompts.texts(),
+             (QStringList{QStringLiteral("Transaksi ") + ticket + QStringLiteral(" Tersimpan"),
+                          QStringLiteral("Membuat Transaksi Baru?")}));
     QCOMPARE(prompts.saveEnabledWhileSaving, QList<bool>{false});
   }
 
   void aRefusedPostingKeepsTheTicket() {
     ScriptedPrompts prompts;
-    f.admin(QStringLiteral("update konfigurasi set nilai = date_format(now() + interval 1 day, '%Y-%m-%d') where kode = 'TUTUPBUKU'"));
+    f.admin(QStringLiteral("update konfigurasi set nilai = date_format(now() + interval 1 day, "
+                           "'%Y-%m-%d') where kode = 'TUTUPBUKU'"));
     TFTtrans2 *w = sale(QStringLiteral("SP0004"), QStringLiteral("1"));
     payInCash(w);
     save(w);
@@ -279,7 +310,8 @@ private Q_SLOTS:
     QVERIFY(prompts.texts().first().contains(QLatin1String("Perubahan data tidak dizinkan")));
     QCOMPARE(prompts.texts().size(), 1); // no "Tersimpan", no next ticket
     QVERIFY(w->isVisible());
-    QCOMPARE(q(QStringLiteral("select count(*) from tr where notrans = '%1'").arg(w->ticket())), QStringLiteral("0"));
+    QCOMPARE(q(QStringLiteral("select count(*) from tr where notrans = '%1'").arg(w->ticket())),
+             QStringLiteral("0"));
     QCOMPARE(w->Detail->rowCount(), 1);
     QVERIFY(w->btSimpan->isEnabled());
   }

@@ -9,8 +9,8 @@
 #include "ui/report/reportpreview.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,11 +44,13 @@ class TestPrinting : public QObject {
     fillHeader(*w, 40, 2, 1, QStringLiteral("JUAL1"), invoiceType);
     w->Transaksi->setValue(QStringLiteral("IDPENGIRIM"), 9);
     w->Transaksi->setValue(QStringLiteral("CATATAN"), QStringLiteral("Kirim sebelum jam 10"));
-    w->Transaksi->setValue(QStringLiteral("PENGIRIMANTGL"), QDateTime(QDate::currentDate().addDays(2), QTime(0, 0)));
+    w->Transaksi->setValue(QStringLiteral("PENGIRIMANTGL"),
+                           QDateTime(QDate::currentDate().addDays(2), QTime(0, 0)));
     for (const auto &[code, quantity] : lines)
       typeLine(*w, code, quantity);
     w->Detail->cancel();
-    w->Transaksi->setValue(QStringLiteral("BAYAR"), w->Transaksi->value(QStringLiteral("NILAITOTAL")));
+    w->Transaksi->setValue(QStringLiteral("BAYAR"),
+                           w->Transaksi->value(QStringLiteral("NILAITOTAL")));
     w->Transaksi->setValue(QStringLiteral("REK_KAS"), QStringLiteral("110.01"));
     return w;
   }
@@ -90,13 +92,16 @@ private Q_SLOTS:
     const QString ticket = w->ticket();
     prompts.answer(ui::Answer::No).answer(ui::Answer::No);
     press(w, Qt::Key_F11);
-    QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("Transaksi ") + ticket + QStringLiteral(" Tersimpan"),
-                                           QStringLiteral("Buat Surat Jalan?"), QStringLiteral("Membuat Transaksi Baru?")}));
+    QCOMPARE(prompts.texts(),
+             (QStringList{QStringLiteral("Transaksi ") + ticket + QStringLiteral(" Tersimpan"),
+                          QStringLiteral("Buat Surat Jalan?"),
+                          QStringLiteral("Membuat Transaksi Baru?")}));
     QCOMPARE(m_documents.size(), 1);
     const QString invoice = m_documents.first();
-    for (const char *shown : {"Tokoria Motor", "PENJUALAN", "Bengkel Maju Jaya", "Agus Setiawan", "SITI",
-                              "Sleman, Yogyakarta", "SP0004", "SP0006", "84.800", "Kirim sebelum jam 10",
-                              "BAYAR :", "KREDIT :", "JATUH TEMPO :", "KAMI TIDAK MENERIMA KOMPLAIN"})
+    for (const char *shown :
+         {"Tokoria Motor", "PENJUALAN", "Bengkel Maju Jaya", "Agus Setiawan", "SITI",
+          "Sleman, Yogyakarta", "SP0004", "SP0006", "84.800", "Kirim sebelum jam 10",
+          "BAYAR :", "KREDIT :", "JATUH TEMPO :", "KAMI TIDAK MENERIMA KOMPLAIN"})
       QVERIFY2(invoice.contains(QLatin1String(shown)), shown);
     QVERIFY2(!invoice.contains(QLatin1String("SP0005")), qPrintable(invoice));
     // The dot-matrix page carries the same lines.
@@ -128,7 +133,9 @@ private Q_SLOTS:
   void theDueDateOrADash_data() {
     QTest::addColumn<int>("days");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("due later") << 30 << QDate::currentDate().addDays(30).toString(QStringLiteral("dd/MM/yyyy"));
+    QTest::newRow("due later") << 30
+                               << QDate::currentDate().addDays(30).toString(
+                                      QStringLiteral("dd/MM/yyyy"));
     QTest::newRow("due before the sale") << -3 << QStringLiteral("-");
   }
   void theDueDateOrADash() {
@@ -152,7 +159,8 @@ private Q_SLOTS:
 
   void theDeliveryNoteAndTheDeliveryOrder() {
     ScriptedPrompts prompts;
-    TFTtrans2 *w = saleOf(1, {{QStringLiteral("SP0004"), QStringLiteral("2")}, {QStringLiteral("SP0005"), QStringLiteral("0")}});
+    TFTtrans2 *w = saleOf(1, {{QStringLiteral("SP0004"), QStringLiteral("2")},
+                              {QStringLiteral("SP0005"), QStringLiteral("0")}});
     prompts.answer(ui::Answer::Yes);
     press(w, Qt::Key_F12); // saved, the delivery note, then the next ticket
     prompts.clear();
@@ -161,11 +169,13 @@ private Q_SLOTS:
     press(order, Qt::Key_F10);
     QCOMPARE(m_documents.size(), 2);
     const QString note = m_documents[0], delivery = m_documents[1];
-    for (const char *shown : {"SURAT JALAN", "PENGIRIM", "EKO SAPUTRO", "Sleman, Yogyakarta", "SP0004", "Jml"})
+    for (const char *shown :
+         {"SURAT JALAN", "PENGIRIM", "EKO SAPUTRO", "Sleman, Yogyakarta", "SP0004", "Jml"})
       QVERIFY2(note.contains(QLatin1String(shown)), shown);
     QVERIFY(!note.contains(QLatin1String("SP0005")));
     QVERIFY(!note.contains(QLatin1String("HARGA")));
-    for (const char *shown : {"Delivery Order", "TGL. KIRIM", "CUSTOMER", "SP0006", "CEK", "C-10", "Gudang,"})
+    for (const char *shown :
+         {"Delivery Order", "TGL. KIRIM", "CUSTOMER", "SP0006", "CEK", "C-10", "Gudang,"})
       QVERIFY2(delivery.contains(QLatin1String(shown)), shown);
   }
 };
