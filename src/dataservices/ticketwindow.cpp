@@ -30,8 +30,7 @@ QString TicketWindowHelper::quoted(const QString &text) {
   return u'\'' + inner + u'\'';
 }
 
-// --- opening
-// ---------------------------------------------------------------------------------------
+// --- opening -------------------------------------------------------------------------------------
 
 QString TicketWindowHelper::requestTicket(const QVariant &number, const QString &code) {
   TDM *dm = DM();
@@ -57,8 +56,7 @@ QWidget *TicketWindowHelper::findWindow(const QString &key) {
   return nullptr;
 }
 
-// --- datasets
-// --------------------------------------------------------------------------------------
+// --- datasets ------------------------------------------------------------------------------------
 
 void TicketWindowHelper::guardDataset(db::Dataset &dataset, int options) {
   auto connect = [](db::Dataset &) { DM()->server.connectUntilConnected(); };
@@ -77,8 +75,7 @@ void TicketWindowHelper::guardDataset(db::Dataset &dataset, int options) {
   dataset.beforeRefresh.add(connect);
 }
 
-// --- keys
-// ------------------------------------------------------------------------------------------
+// --- keys ----------------------------------------------------------------------------------------
 
 void TicketWindowHelper::setKey(int key, std::function<void()> action, int options) {
   m_keys.insert(key, {std::move(action), options});
@@ -186,8 +183,14 @@ bool TicketWindowHelper::handleKey(QWidget *receiver, QKeyEvent *key) {
   return true;
 }
 
-// --- footer buttons
-// --------------------------------------------------------------------------------
+void TicketWindowHelper::refuse(const QString &message, QWidget *control) {
+  ui::showMessage(message);
+  if (control)
+    control->setFocus(Qt::OtherFocusReason);
+  throw db::Abort();
+}
+
+// --- footer buttons ------------------------------------------------------------------------------
 
 QPushButton *TicketWindowHelper::addFooterButton(const QString &name, const QString &keyText,
                                                  const QString &word, int tag) {
@@ -215,8 +218,7 @@ void TicketWindowHelper::runButton(QAbstractButton *button, const std::function<
     pressed->setEnabled(true);
 }
 
-// --- footer sums
-// -----------------------------------------------------------------------------------
+// --- footer sums ---------------------------------------------------------------------------------
 
 void TicketWindowHelper::followFooterSum(ui::GridView *view, const QString &field,
                                          std::function<void(double)> take,
@@ -233,8 +235,7 @@ void TicketWindowHelper::followFooterSum(ui::GridView *view, const QString &fiel
   });
 }
 
-// --- closing
-// ---------------------------------------------------------------------------------------
+// --- closing -------------------------------------------------------------------------------------
 
 void TicketWindowHelper::closeWithoutAsking() {
   closeMarker = true;
@@ -274,8 +275,7 @@ void TicketWindowHelper::closing(QCloseEvent *event) {
   event->accept();
 }
 
-// --- posting
-// ---------------------------------------------------------------------------------------
+// --- posting -------------------------------------------------------------------------------------
 
 void TicketWindowHelper::callPosting(const QString &procedure) {
   DM()->execSql(QStringLiteral("call ") + procedure + u'(' + quotedTicket() + u')');
@@ -285,8 +285,7 @@ void TicketWindowHelper::deletePosted() {
   DM()->execSql(QStringLiteral("delete from tr where notrans = ") + quotedTicket());
 }
 
-// --- lines
-// -----------------------------------------------------------------------------------------
+// --- lines ---------------------------------------------------------------------------------------
 
 void TicketWindowHelper::relocateLines(db::Dataset &lines, const QVariant &location,
                                        const std::function<void(db::Dataset &)> &alsoOnEach) {
@@ -320,8 +319,7 @@ void TicketWindowHelper::relocateLines(db::Dataset &lines, const QVariant &locat
     lines.locate(QStringLiteral("ID"), current);
 }
 
-// --- printing
-// --------------------------------------------------------------------------------------
+// --- printing ------------------------------------------------------------------------------------
 
 bool TicketWindowHelper::previewWithoutEmptyLines(const report::Report &report, db::Dataset &lines,
                                                   QWidget *parent, const QString &filter) {
@@ -340,8 +338,7 @@ bool TicketWindowHelper::previewWithoutEmptyLines(const report::Report &report, 
   return report::showPreview(report, parent);
 }
 
-// --- events
-// ----------------------------------------------------------------------------------------
+// --- events --------------------------------------------------------------------------------------
 
 bool TicketWindowHelper::eventFilter(QObject *watched, QEvent *event) {
   if (watched == m_window && event->type() == QEvent::Close) {

@@ -97,6 +97,10 @@ public:
   // Moves the focus to the next control of the window that takes the focus by Tab.
   void focusNextControl();
 
+  // A check that stops the work at hand: its message in a plain box, the focus on the control to
+  // correct, and a silent end (db::Abort).
+  [[noreturn]] static void refuse(const QString &message, QWidget *control);
+
   // --- footer buttons ------------------------------------------------------------------------
   // A footer button: a caption of two lines (the key, then the word), the tag its handler reads.
   QPushButton *addFooterButton(const QString &name, const QString &keyText, const QString &word,

@@ -31,14 +31,6 @@ bool isBlank(const QVariant &v) {
   return !v.isValid() || removeSpaces(v.toString()).isEmpty();
 }
 
-// A check that stops the save: its message, the focus on the control, a silent end.
-[[noreturn]] void refuse(const QString &text, QWidget *control) {
-  ui::showMessage(text);
-  if (control)
-    control->setFocus(Qt::OtherFocusReason);
-  throw db::Abort();
-}
-
 } // namespace
 
 // ================================================================================================
@@ -190,19 +182,19 @@ void TFTtrans2::TransaksiBeforePost() {
   if (isBlank(Transaksi->value(QStringLiteral("OPERATOR"))))
     Transaksi->setValue(QStringLiteral("OPERATOR"), dm->currentUserName());
   if (isBlank(Transaksi->value(QStringLiteral("IDLOKASI"))))
-    refuse(QStringLiteral("Lokasi barang belum ditentukan"), ELOKASI);
+    TicketWindowHelper::refuse(QStringLiteral("Lokasi barang belum ditentukan"), ELOKASI);
   if (isBlank(Transaksi->value(QStringLiteral("IDPEGAWAI"))))
-    refuse(QStringLiteral("Silahkan Periksa ") + Lsales->text(), ePEGAWAI);
+    TicketWindowHelper::refuse(QStringLiteral("Silahkan Periksa ") + Lsales->text(), ePEGAWAI);
   if (isBlank(Transaksi->value(QStringLiteral("IDKONTAK"))))
-    refuse(QStringLiteral("Silahkan Periksa ") + Lkontak->text(), eKONTAK);
+    TicketWindowHelper::refuse(QStringLiteral("Silahkan Periksa ") + Lkontak->text(), eKONTAK);
   const double bayar = Transaksi->value(QStringLiteral("BAYAR")).toDouble();
   if (bayar > Transaksi->value(QStringLiteral("NILAITOTAL")).toDouble())
-    refuse(
+    TicketWindowHelper::refuse(
         QStringLiteral("Pembayaran lebih dari Nilai Transaksi, Silahkan Periksa nilai pembayaran"),
         EBAYAR);
   const QString account = Transaksi->value(QStringLiteral("REK_KAS")).toString().trimmed();
   if (bayar != 0 && (account.isEmpty() || account == QLatin1String("0")))
-    refuse(QStringLiteral("Silahkan Periksa Rekening Kas / Bank"), eREKKAS);
+    TicketWindowHelper::refuse(QStringLiteral("Silahkan Periksa Rekening Kas / Bank"), eREKKAS);
   // A due date before the transaction's day: the operator may correct it or keep it.
   const QVariant tempo = Transaksi->value(QStringLiteral("TEMPO"));
   if (Transaksi->value(QStringLiteral("Kredit")).toDouble() != 0 && tempo.isValid() &&

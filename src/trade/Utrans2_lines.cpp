@@ -575,17 +575,13 @@ void TFTtrans2::splitStep(const QString &changed) {
 
 // A line needs the ticket's location, its contact and, in a sale, its price level.
 void TFTtrans2::checkLineHeader() {
-  auto refuse = [](const QString &text, QWidget *control) {
-    ui::showMessage(text);
-    control->setFocus(Qt::OtherFocusReason);
-    throw db::Abort();
-  };
+  using H = TicketWindowHelper;
   if (isBlank(Transaksi->value(QStringLiteral("IDLOKASI"))))
-    refuse(QStringLiteral("Lokasi Barang belum ditentukan..."), ELOKASI);
+    H::refuse(QStringLiteral("Lokasi Barang belum ditentukan..."), ELOKASI);
   if (isBlank(Transaksi->value(QStringLiteral("IDKONTAK"))))
-    refuse(Lkontak->text() + QStringLiteral(" belum ditentukan..."), eKONTAK);
+    H::refuse(Lkontak->text() + QStringLiteral(" belum ditentukan..."), eKONTAK);
   if (m_saleMode && Transaksi->value(QStringLiteral("jharga")).toString().trimmed().isEmpty())
-    refuse(QStringLiteral("Harga penjualan belum ditentukan..."), EJHARGA);
+    H::refuse(QStringLiteral("Harga penjualan belum ditentukan..."), EJHARGA);
 }
 
 void TFTtrans2::detailBeforeInsert() {

@@ -10,17 +10,6 @@
 #include "ui/lookupedit.h"
 #include "ui/prompts.h"
 
-namespace {
-
-[[noreturn]] void refuse(const QString &text, QWidget *control) {
-  ui::showMessage(text);
-  if (control)
-    control->setFocus(Qt::OtherFocusReason);
-  throw db::Abort();
-}
-
-} // namespace
-
 void TFTtrans2::btbatalClick(int tag) {
   if (tag == 3) {
     close();
@@ -59,17 +48,18 @@ void TFTtrans2::postTicket() {
   const QDate sold = Transaksi->value(QStringLiteral("tanggal")).toDateTime().date();
   const bool dueOnOrAfter = tempo.isValid() && !tempo.isNull() && tempo.toDateTime().date() >= sold;
   if (Transaksi->value(QStringLiteral("KREDIT")).toDouble() != 0 && !dueOnOrAfter)
-    refuse(QStringLiteral("Transaksi dengan pembayaran kredit, Tempo tidak diijinkan kosong"),
-           ETEMPO);
+    TicketWindowHelper::refuse(
+        QStringLiteral("Transaksi dengan pembayaran kredit, Tempo tidak diijinkan kosong"), ETEMPO);
   const double paid = Transaksi->value(QStringLiteral("bayar")).toDouble();
   if (paid != 0) {
     if (Transaksi->value(QStringLiteral("rek_kas")).toString().trimmed().isEmpty())
-      refuse(
+      TicketWindowHelper::refuse(
           QStringLiteral(
               "Transaksi dengan pembayaran Tunai, Akun Rek. Perkiraan Kas tidak diijinkan kosong"),
           eREKKAS);
     if (paid > Transaksi->value(QStringLiteral("nilaitotal")).toDouble())
-      refuse(QStringLiteral("pembayaran melebihi jumlah transaksi tidak diijinkan"), EBAYAR);
+      TicketWindowHelper::refuse(
+          QStringLiteral("pembayaran melebihi jumlah transaksi tidak diijinkan"), EBAYAR);
   }
   // A refusal of the server is shown by the connection's rule and ends here silently.
   m_ticket->callPosting(QStringLiteral("posttrans"));

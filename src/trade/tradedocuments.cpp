@@ -63,6 +63,24 @@ void addFacts(Band &head, int first,
   }
 }
 
+// The head every document starts with: the shop's name, the document's title, the page number
+// and the facts of the ticket down the left from the fourth line.
+Band &addHead(Page &page, double lines, const QString &title,
+              std::initializer_list<std::pair<const char *, const char *>> facts) {
+  const double width = page.contentWidth();
+  Band &head = page.pageHeader(lines * L);
+  head.addText(QStringLiteral("PERUSAHAAN"), {0, 0, 100, L}, QString())
+      .setBold()
+      .setWordWrap(false);
+  head.addText(QStringLiteral("FAKTUR"), {56, L, 74, L}, title)
+      .alignCenter()
+      .setBold()
+      .setWordWrap(false);
+  head.addText({width - 30, 0, 30, L}, QStringLiteral("[Page#] / [TotalPages#]")).alignRight();
+  addFacts(head, 3, facts);
+  return head;
+}
+
 const char *const DateValue = ": [FormatDateTime('ddd,dd/MM/yyyy',<DSDATAT.\"TANGGAL\">)]";
 const char *const NumberValue = ": [DSDATAT.\"NOBUKTI\"]";
 const char *const SalesValue = ": [DSDATAT.\"PEGAWAI\"]";
@@ -96,21 +114,11 @@ void TradeDocuments::declareInvoice() {
   Page &page = rep.page();
   const double width = page.contentWidth(); // 186
 
-  Band &head = page.pageHeader(8 * L);
-  head.addText(QStringLiteral("PERUSAHAAN"), {0, 0, 100, L}, QString())
-      .setBold()
-      .setWordWrap(false);
-  head.addText(QStringLiteral("FAKTUR"), {56, L, 74, L},
-               QStringLiteral("[Uppercase(<Dk.\"keterangan\">)]"))
-      .alignCenter()
-      .setBold()
-      .setWordWrap(false);
-  head.addText({width - 30, 0, 30, L}, QStringLiteral("[Page#] / [TotalPages#]")).alignRight();
-  addFacts(head, 3,
-           {{"TANGGAL", DateValue},
-            {"NO. FAKTUR", NumberValue},
-            {"SALES", SalesValue},
-            {"OPERATOR", OperatorValue}});
+  Band &head = addHead(page, 8, QStringLiteral("[Uppercase(<Dk.\"keterangan\">)]"),
+                       {{"TANGGAL", DateValue},
+                        {"NO. FAKTUR", NumberValue},
+                        {"SALES", SalesValue},
+                        {"OPERATOR", OperatorValue}});
   head.addText(QStringLiteral("kepada"), {104, 3 * L, 20, L}, QStringLiteral("KEPADA : "))
       .setWordWrap(false);
   head.addText({124, 3 * L, width - 124, L}, QStringLiteral("[DSDATAT.\"NAMA_KONTAK\"]"))
@@ -133,7 +141,7 @@ void TradeDocuments::declareInvoice() {
 
   Band &foot = page.pageFooter(9 * L);
   foot.addHLine(0.2, 0, width);
-  foot.addText(QStringLiteral("STOTAL"), {166, 0.3, 20, L}, QString())
+  foot.addText(QStringLiteral("STOTAL"), {167, 0.3, 19, L}, QString())
       .alignRight()
       .setDisplayFormat(QStringLiteral("#0,.#"));
   foot.addText({0, L, 30, L}, QStringLiteral("Hormat kami,"));
@@ -164,20 +172,12 @@ void TradeDocuments::declareDeliveryNote() {
   Page &page = REPSJ.page();
   const double width = page.contentWidth(); // 185
 
-  Band &head = page.pageHeader(9 * L);
-  head.addText(QStringLiteral("PERUSAHAAN"), {0, 0, 100, L}, QString())
-      .setBold()
-      .setWordWrap(false);
-  head.addText(QStringLiteral("FAKTUR"), {56, L, 74, L}, QStringLiteral("SURAT JALAN"))
-      .alignCenter()
-      .setBold();
-  head.addText({width - 30, 0, 30, L}, QStringLiteral("[Page#] / [TotalPages#]")).alignRight();
-  addFacts(head, 3,
-           {{"TANGGAL", DateValue},
-            {"NO. FAKTUR", NumberValue},
-            {"SALES", SalesValue},
-            {"OPERATOR", OperatorValue},
-            {"PENGIRIM", ": [Uppercase(<DSDATAT.\"PENGIRIM\">)]"}});
+  Band &head = addHead(page, 9, QStringLiteral("SURAT JALAN"),
+                       {{"TANGGAL", DateValue},
+                        {"NO. FAKTUR", NumberValue},
+                        {"SALES", SalesValue},
+                        {"OPERATOR", OperatorValue},
+                        {"PENGIRIM", ": [Uppercase(<DSDATAT.\"PENGIRIM\">)]"}});
   head.addText({104, 3 * L, width - 104, L}, QStringLiteral("KEPADA : [DSDATAT.\"NAMA_KONTAK\"]"))
       .setWordWrap(false);
   head.addText({120, 4 * L, width - 120, 2 * L}, QStringLiteral("[DSDATAT.\"ALAMAT_KIRIM\"]"));
@@ -207,20 +207,13 @@ void TradeDocuments::declareDeliveryOrder() {
   Page &page = Repdo.page();
   const double width = page.contentWidth(); // 183
 
-  Band &head = page.pageHeader(9 * L);
-  head.addText(QStringLiteral("PERUSAHAAN"), {0, 0, 100, L}, QString())
-      .setBold()
-      .setWordWrap(false);
-  head.addText(QStringLiteral("FAKTUR"), {56, L, 74, L}, QStringLiteral("Delivery Order"))
-      .alignCenter()
-      .setBold();
-  head.addText({width - 30, 0, 30, L}, QStringLiteral("[Page#] / [TotalPages#]")).alignRight();
-  addFacts(head, 3,
-           {{"TANGGAL", DateValue},
-            {"NO. FAKTUR", NumberValue},
-            {"SALES", SalesValue},
-            {"OPERATOR", OperatorValue},
-            {"TGL. KIRIM", ": [FormatDateTime('ddd,dd/MM/yyyy',<DSDATAT.\"PENGIRIMANTGL\">)]"}});
+  Band &head =
+      addHead(page, 9, QStringLiteral("Delivery Order"),
+              {{"TANGGAL", DateValue},
+               {"NO. FAKTUR", NumberValue},
+               {"SALES", SalesValue},
+               {"OPERATOR", OperatorValue},
+               {"TGL. KIRIM", ": [FormatDateTime('ddd,dd/MM/yyyy',<DSDATAT.\"PENGIRIMANTGL\">)]"}});
   head.addText({104, 3 * L, 22, L}, QStringLiteral("CUSTOMER : ")).setWordWrap(false);
   head.addText({126, 3 * L, width - 126, L}, QStringLiteral("[DSDATAT.\"NAMA_KONTAK\"]"))
       .setWordWrap(false);

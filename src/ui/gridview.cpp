@@ -418,6 +418,9 @@ void GridView::removeColumn(GridColumn *column) {
     return;
   m_columns.erase(it);
   std::erase(m_groupColumns, column);
+  // The model lets go of the column before it goes, even in the middle of an update.
+  if (d->model->columnOf(column) >= 0)
+    d->model->resetColumns();
   delete column;
   layoutChangedNow();
   groupingChanged();
@@ -428,6 +431,7 @@ void GridView::clearColumns() {
   const auto cols = m_columns;
   m_columns.clear();
   m_groupColumns.clear();
+  d->model->resetColumns(); // never showing a column that is gone, even in an update
   qDeleteAll(cols);
   layoutChangedNow();
   groupingChanged();

@@ -61,6 +61,15 @@ class TestPosting : public QObject {
     w->ENobukti->setFocus();
     QTest::keyClick(w->ENobukti, Qt::Key_F9);
   }
+  // A cash sale of one item saved with F9, the window closed after it; its number.
+  QString postedSale(ScriptedPrompts &prompts, const QString &code, const QString &quantity) {
+    TFTtrans2 *w = sale(code, quantity);
+    payInCash(w);
+    const QString ticket = w->ticket();
+    prompts.answer(ui::Answer::No);
+    save(w);
+    return ticket;
+  }
   QString q(const QString &sql) { return f.value(sql); }
 
 private Q_SLOTS:
@@ -204,15 +213,11 @@ private Q_SLOTS:
   void savingASaleWithoutLinesDropsItsPostedTransaction() {
     ScriptedPrompts prompts;
     const double before = f.stock(1, 5);
-    TFTtrans2 *w = sale(QStringLiteral("SP0005"), QStringLiteral("3"));
-    payInCash(w);
-    const QString ticket = w->ticket();
-    prompts.answer(ui::Answer::No);
-    save(w);
+    const QString ticket = postedSale(prompts, QStringLiteral("SP0005"), QStringLiteral("3"));
     QCOMPARE(f.stock(1, 5), before - 3);
     prompts.clear();
     // Reopened, every line deleted, saved: the sale is gone and its stock is back.
-    w = f.open(QStringLiteral("PJ"), ticket);
+    TFTtrans2 *w = f.open(QStringLiteral("PJ"), ticket);
     QVERIFY(w);
     QCOMPARE(w->Detail->rowCount(), 1);
     w->Detail->remove();
@@ -232,15 +237,11 @@ private Q_SLOTS:
 
   void aPostedSaleTheBooksKeepIsNotDropped() {
     ScriptedPrompts prompts;
-    TFTtrans2 *w = sale(QStringLiteral("SP0005"), QStringLiteral("1"));
-    payInCash(w);
-    const QString ticket = w->ticket();
-    prompts.answer(ui::Answer::No);
-    save(w);
+    const QString ticket = postedSale(prompts, QStringLiteral("SP0005"), QStringLiteral("1"));
     // The books are closed up to today: the sale may no longer go.
     f.admin(QStringLiteral("update konfigurasi set nilai = date_format(now() + interval 1 day, "
                            "'%Y-%m-%d') where kode = 'TUTUPBUKU'"));
-    w = f.open(QStringLiteral("PJ"), ticket);
+    TFTtrans2 *w = f.open(QStringLiteral("PJ"), ticket);
     w->Detail->remove();
     prompts.clear();
     save(w);
@@ -258,13 +259,9 @@ private Q_SLOTS:
   void aReopenedSaleSellsItsOwnStockAgainAndMovesOnlyTheDifference() {
     ScriptedPrompts prompts;
     const double before = f.stock(1, 2);
-    TFTtrans2 *w = sale(QStringLiteral("SP0002"), QStringLiteral("3"));
-    payInCash(w);
-    const QString ticket = w->ticket();
-    prompts.answer(ui::Answer::No);
-    save(w);
+    const QString ticket = postedSale(prompts, QStringLiteral("SP0002"), QStringLiteral("3"));
     QCOMPARE(f.stock(1, 2), before - 3);
-    w = f.open(QStringLiteral("PJ"), ticket);
+    TFTtrans2 *w = f.open(QStringLiteral("PJ"), ticket);
     // The line looks its item up again (F5): the stock shown counts the sale's own pieces back.
     focusLineCell(*w, QStringLiteral("QTYNOTA"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
