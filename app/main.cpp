@@ -2,6 +2,8 @@
 #include "dataservices/udm.h"
 #include "mainwindow/Umain.h"
 #include "mainwindow/openers.h"
+#include "masterdata/UBTransaksi.h"
+#include "masterdata/udata.h"
 #include "start/preparation.h"
 #include "start/startup.h"
 #include "start/ulogin.h"
@@ -14,6 +16,13 @@ namespace {
 // Where the windows of every folder meet the main window's actions and the data module.
 void connectWindows() {
   mainwindow::registerCommand(QStringLiteral("ACEdituser"), [] { TFLogin::editOwnLogin(); });
+  mainwindow::registerDataListOpener([](const mainwindow::DataListRequest &r) -> QWidget * {
+    return openDataList(r.listName, r.title, *r.dataset, r.keyColumn);
+  });
+  mainwindow::registerTransactionListOpener([](const mainwindow::TransactionListRequest &r) -> QWidget * {
+    return r.dataset ? openTransactionList(*r.dataset, r.title)
+                     : openTransactionListByCode(r.code, r.title);
+  });
   startup::onDataModuleCreated([](TDM &dm) {
     dm.menuStep = [] {
       if (TFMAIN *main = FMAIN())

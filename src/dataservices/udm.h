@@ -112,6 +112,9 @@ public:
   // The window of a transaction code: opened with the code and the number (null for a new one).
   using TransactionOpener = std::function<void(const QString &code, const QVariant &number)>;
   void registerTransactionWindow(const QString &code, TransactionOpener opener);
+  bool hasTransactionWindow(const QString &code) const {
+    return m_transactionWindows.contains(code.toUpper());
+  }
 
   // ===== Shared datasets: master data, transaction codes and lists, accounts, regions ==========
   // (udm_masterdata.cpp, udm_transactions.cpp, udm_accounts.cpp, udm_regions.cpp,

@@ -156,6 +156,17 @@ private Q_SLOTS:
     QCOMPARE(view->recordCount(), 6);
   }
 
+  void columnsMadeAnewInOneUpdateWhileTheGridShows() {
+    // A list restoring its layout: the old columns go and options change before the update ends.
+    view->setFilterRowVisible(true);
+    view->beginUpdate();
+    view->createColumnsFromFields();
+    view->setFooterVisible(true);
+    view->endUpdate();
+    QCOMPARE(view->model()->columnCount(), items->fieldCount());
+    QVERIFY(grid->filterRowEditor(col("merk")));
+  }
+
   void theWindowSeesKeysFirst() {
     QStringList seen;
     view->onKeyDown = [&seen](GridKey &k) {
