@@ -3,6 +3,8 @@
 
 #include "dataservices/udm.h"
 #include "mainwindow/Umain.h"
+#include "mainwindow/openers.h"
+#include "masterdata/UBTransaksi.h"
 #include "start/preparation.h"
 #include "start/startup.h"
 #include "start/ulogin.h"
@@ -84,6 +86,11 @@ private Q_SLOTS:
                   .toUtf8());
     ini.close();
     // As the program entry wires the windows.
+    mainwindow::registerTransactionListOpener(
+        [](const mainwindow::TransactionListRequest &r) -> QWidget * {
+          return r.dataset ? openTransactionList(*r.dataset, r.title)
+                           : openTransactionListByCode(r.code, r.title);
+        });
     startup::onDataModuleCreated([](TDM &dm) {
       dm.menuStep = [] {
         if (TFMAIN *main = FMAIN())
@@ -98,6 +105,7 @@ private Q_SLOTS:
     delete FMAIN();
     delete DM();
     startup::clearDataModuleSetups();
+    mainwindow::clearOpeners();
   }
 
   void aSaleOfThreeLinesByKeyboard() {
@@ -124,9 +132,12 @@ private Q_SLOTS:
     const double stock4 = q("select stok from stok where idlokasi = 1 and idbarang = 4").toDouble();
     const double stock6 = q("select stok from stok where idlokasi = 1 and idbarang = 6").toDouble();
 
-    // A new row of the sales list opens a new sale.
-    dm->PJ->open();
-    ui::guard([dm] { dm->PJ->append(); });
+    // The menu's sales list, and in it "Baru" (F2): a new sale.
+    FMAIN()->menuItem(QStringLiteral("ActJual1"))->trigger();
+    auto *list = qobject_cast<TFBTRANSAKSI *>(FMAIN()->TabMDI->currentWindow());
+    QVERIFY(list);
+    list->cxGrid1->table()->setFocus();
+    press(Qt::Key_F2);
     auto *w = qobject_cast<TFTtrans2 *>(FMAIN()->TabMDI->currentWindow());
     QVERIFY(w);
     const QString ticket = w->ticket();
@@ -218,8 +229,9 @@ private Q_SLOTS:
               "select count(*) from trd d join tr t on t.id = d.idtrans where t.notrans = '%1'")
               .arg(ticket)),
         QStringLiteral("3"));
-    // The window is gone with its working row.
-    QTRY_COMPARE(FMAIN()->TabMDI->count(), 1);
+    // The window is gone with its working row; the list is there again.
+    QTRY_COMPARE(FMAIN()->TabMDI->count(), 2);
+    QCOMPARE(FMAIN()->TabMDI->currentWindow(), list);
     QCOMPARE(q(QStringLiteral("select count(*) from temptrans where notrans = '%1'").arg(ticket)),
              QStringLiteral("0"));
   }
