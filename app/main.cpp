@@ -8,6 +8,7 @@
 #include "start/preparation.h"
 #include "start/startup.h"
 #include "start/ulogin.h"
+#include "trade/Utrans2.h"
 
 #include <QApplication>
 
@@ -36,6 +37,7 @@ void connectWindows() {
         main->getmenulaporan();
     };
     dm.registerEditor([](db::Dataset &ds) { return openEditorForDataset(ds) == QDialog::Accepted; });
+    registerTradeWindows(dm); // purchases and sales
   });
 }
 

@@ -76,6 +76,7 @@ void Connection::openSession() {
   }
   // Statements built by quoting only double the single quotes: a backslash must not escape.
   static const char mode[] = "SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')";
+  ++m_roundTrips;
   if (mysql_real_query(m, mode, sizeof mode - 1)) {
     const DbError e(int(mysql_errno(m)), QString::fromUtf8(mysql_error(m)));
     mysql_close(m);
@@ -174,12 +175,14 @@ void Connection::ping() {
       afterConnect();
       return;
     }
+    ++m_roundTrips;
     if (mysql_ping(m_mysql))
       throw lastError();
   });
 }
 
 StatementResult Connection::runOnce(const QByteArray &text) {
+  ++m_roundTrips;
   if (mysql_real_query(m_mysql, text.constData(), (unsigned long)text.size()))
     throw lastError();
   StatementResult r;

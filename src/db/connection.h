@@ -107,6 +107,10 @@ public:
   // The connection's own thread id on the server (CONNECTION_ID()); 0 when not connected.
   quint64 threadId() const;
 
+  // Requests sent to the server so far (statement texts, pings and the session's own settings),
+  // each one round trip: what a window's work costs the network.
+  quint64 roundTrips() const { return m_roundTrips; }
+
   Event<> beforeConnect, afterConnect, beforeDisconnect, afterDisconnect;
   // A statement found the connection dead; fired before the hook is asked.
   Event<> connectionLost;
@@ -127,6 +131,7 @@ private:
   int m_tag = 0;
   int m_retryIntervalMs = 1000;
   int m_retryMaxAttempts = 0;
+  quint64 m_roundTrips = 0;
 };
 
 } // namespace db

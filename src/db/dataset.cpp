@@ -512,6 +512,8 @@ void Dataset::beginNewRow(bool atEnd) {
           if (const Field *mf = d->master->findField(theirs))
             d->buffer[size_t(c)] = mf->value();
     onNewRecord(*this);
+    // Defaults are no change of the operator's: a new row left untouched is dropped, not written.
+    d->modified = false;
   } catch (...) {
     discardEdit();
     throw;
@@ -546,7 +548,15 @@ void Dataset::edit() {
 
 // Leaves Edit or Insert without writing and without events (close, a failed new row).
 void Dataset::discardEdit() {
-  if (d->state == State::Insert) {
+  if (!isEditing())
+    return;
+  // Out of edit first: whoever hears of a dropped new row reads the rows as they stay.
+  const bool inserted = d->state == State::Insert;
+  d->state = State::Browse;
+  d->buffer.clear();
+  d->old.clear();
+  d->modified = false;
+  if (inserted) {
     const int shown = d->current;
     const int phys = d->physical(shown);
     Q_EMIT rowAboutToBeRemoved(shown);
@@ -560,14 +570,8 @@ void Dataset::discardEdit() {
     d->current = std::min(d->returnTo >= 0 ? d->returnTo : shown, d->count() - 1);
     Q_EMIT rowRemoved(shown);
   }
-  if (isEditing()) {
-    d->state = State::Browse;
-    d->buffer.clear();
-    d->old.clear();
-    d->modified = false;
-    Q_EMIT stateChanged();
-    Q_EMIT currentRowChanged(d->current);
-  }
+  Q_EMIT stateChanged();
+  Q_EMIT currentRowChanged(d->current);
 }
 
 void Dataset::cancel() {
@@ -590,6 +594,8 @@ void Dataset::post() {
   beforePost(*this);
   const bool inserting = d->state == State::Insert;
   const int phys = d->physical(d->current);
+  const RefreshOptions wanted = inserting ? RefreshAfterInsert : RefreshAfterUpdate;
+  bool readTogether = false; // the write read the row back as well
   try {
     if (isMemory()) {
       RowData &r = d->own(phys);
@@ -606,7 +612,9 @@ void Dataset::post() {
       r.values = d->buffer;
     } else {
       std::vector<QVariant> values = d->buffer;
-      writeRow(inserting ? Statement::Insert : Statement::Update, values, d->old);
+      readTogether = bool(d->refreshOptions & wanted);
+      writeRow(inserting ? Statement::Insert : Statement::Update, values, d->old,
+               readTogether ? &readTogether : nullptr);
       RowData &r = d->own(phys);
       r.values = std::move(values);
       r.status = RowData::Unmodified;
@@ -623,11 +631,8 @@ void Dataset::post() {
   Q_EMIT rowChanged(row);
   Q_EMIT stateChanged();
   // Written; a failing read-back below leaves the row saved, never in edit.
-  if (!d->cached && !isMemory()) {
-    const RefreshOptions wanted = inserting ? RefreshAfterInsert : RefreshAfterUpdate;
-    if (d->refreshOptions & wanted)
-      refreshRecord();
-  }
+  if (!d->cached && !isMemory() && (d->refreshOptions & wanted) && !readTogether)
+    refreshRecord();
   afterPost(*this);
   notifyDetails();
 }
@@ -731,7 +736,15 @@ bool sameValue(const QVariant &a, const QVariant &b) {
 
 // Writes one row with the statement of `kind` (explicit, else generated). `now` receives what the
 // server assigned (an auto-increment key).
-void Dataset::writeRow(Statement kind, std::vector<QVariant> &now, const std::vector<QVariant> &old) {
+void Dataset::writeRow(Statement kind, std::vector<QVariant> &now, const std::vector<QVariant> &old,
+                       bool *readBack) {
+  // Only a generated write is followed by the read-back in one text: an explicit statement may
+  // return rows of its own.
+  bool together = false;
+  if (readBack) {
+    together = *readBack;
+    *readBack = false;
+  }
   const QString explicitText = d->statements[int(kind)];
   if (!explicitText.isEmpty()) {
     const StatementResult r = d->connection->executeBound(sql::bind(
@@ -785,14 +798,22 @@ void Dataset::writeRow(Statement kind, std::vector<QVariant> &now, const std::ve
         names << colName(c);
         values << sql::literal(now[size_t(c)]);
       }
-    const StatementResult r = d->connection->executeBound(
-        (QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(u',') +
-         QStringLiteral(") VALUES (") + values.join(u',') + u')')
-            .toUtf8());
+    // A key the server numbers is known only after the insert: then it is read back apart.
+    for (int c : cols)
+      if (d->fields[size_t(c)]->def().autoIncrement && !now[size_t(c)].isValid())
+        together = false;
+    QByteArray text = (QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                       names.join(u',') + QStringLiteral(") VALUES (") + values.join(u',') + u')')
+                          .toUtf8();
+    if (together)
+      text += ";\n" + readBackText(now);
+    const StatementResult r = d->connection->executeBound(text);
     if (r.insertId)
       for (int c : cols)
         if (d->fields[size_t(c)]->def().autoIncrement && !now[size_t(c)].isValid())
           now[size_t(c)] = qlonglong(r.insertId);
+    if (together)
+      *readBack = tookReadBack(r, now);
     return;
   }
   case Statement::Update: {
@@ -808,14 +829,18 @@ void Dataset::writeRow(Statement kind, std::vector<QVariant> &now, const std::ve
     QString w = where(old);
     if (!checks.isEmpty())
       w += QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "));
-    const StatementResult r = d->connection->executeBound(
-        (QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(u',') +
-         QStringLiteral(" WHERE ") + w)
-            .toUtf8());
+    QByteArray text = (QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
+                       sets.join(u',') + QStringLiteral(" WHERE ") + w)
+                          .toUtf8();
+    if (together)
+      text += ";\n" + readBackText(now);
+    const StatementResult r = d->connection->executeBound(text);
     if (r.affectedRows == 0)
       throw DbError(0, QStringLiteral("Data %1 sudah diubah atau dihapus di komputer lain; "
                                       "refresh lalu ulangi")
                            .arg(name()));
+    if (together)
+      *readBack = tookReadBack(r, now);
     return;
   }
   case Statement::Delete:
@@ -827,45 +852,59 @@ void Dataset::writeRow(Statement kind, std::vector<QVariant> &now, const std::ve
   }
 }
 
-// Reads `values` (a row of this dataset) again through the refresh statement.
-void Dataset::readBack(std::vector<QVariant> &values) {
-  QByteArray text;
+// The statement that reads `values` (a row of this dataset) again.
+QByteArray Dataset::readBackText(const std::vector<QVariant> &values) const {
   const QString explicitText = d->statements[int(Statement::Refresh)];
-  if (!explicitText.isEmpty()) {
-    text = sql::bind(explicitText, [&](const QString &n) { return bindValue(n, values, values); });
-  } else if (!d->updateTable.isEmpty()) {
-    QStringList cols, parts;
-    QList<int> keys;
-    for (const QString &k : d->keyFields)
-      if (const int c = d->column(k); c >= 0)
-        keys << c;
-    for (const auto &f : d->fields)
-      if (f->def().table.compare(d->updateTable, Qt::CaseInsensitive) == 0 && !f->def().column.isEmpty()) {
-        cols << ident(f->def().column) + QStringLiteral(" AS ") + ident(f->name());
-        if (d->keyFields.isEmpty() && f->def().primaryKey)
-          keys << f->index();
-      }
-    if (keys.isEmpty())
-      if (const int c = d->column(QStringLiteral("id")); c >= 0)
-        keys << c;
-    if (cols.isEmpty() || keys.isEmpty())
-      throw DbError(0, QStringLiteral("Data %1: baris tidak dapat dibaca ulang").arg(name()));
-    for (int c : keys)
-      parts << ident(d->fields[size_t(c)]->def().column) + QStringLiteral(" <=> ") +
-                   sql::literal(values[size_t(c)]);
-    text = (QStringLiteral("SELECT ") + cols.join(u',') + QStringLiteral(" FROM ") +
-            ident(d->updateTable) + QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")))
-               .toUtf8();
-  } else {
+  if (!explicitText.isEmpty())
+    return sql::bind(explicitText, [&](const QString &n) { return bindValue(n, values, values); });
+  if (d->updateTable.isEmpty())
     throw DbError(0, QStringLiteral("Data %1: tidak ada perintah baca ulang").arg(name()));
-  }
-  const StatementResult r = d->connection->executeBound(text);
+  QStringList cols, parts;
+  QList<int> keys;
+  for (const QString &k : d->keyFields)
+    if (const int c = d->column(k); c >= 0)
+      keys << c;
+  for (const auto &f : d->fields)
+    if (f->def().table.compare(d->updateTable, Qt::CaseInsensitive) == 0 && !f->def().column.isEmpty()) {
+      cols << ident(f->def().column) + QStringLiteral(" AS ") + ident(f->name());
+      if (d->keyFields.isEmpty() && f->def().primaryKey)
+        keys << f->index();
+    }
+  if (keys.isEmpty())
+    if (const int c = d->column(QStringLiteral("id")); c >= 0)
+      keys << c;
+  if (cols.isEmpty() || keys.isEmpty())
+    throw DbError(0, QStringLiteral("Data %1: baris tidak dapat dibaca ulang").arg(name()));
+  for (int c : keys)
+    parts << ident(d->fields[size_t(c)]->def().column) + QStringLiteral(" <=> ") +
+                 sql::literal(values[size_t(c)]);
+  return (QStringLiteral("SELECT ") + cols.join(u',') + QStringLiteral(" FROM ") +
+          ident(d->updateTable) + QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")))
+      .toUtf8();
+}
+
+// Takes the first row the read-back returned into `values`.
+void Dataset::takeReadBack(const StatementResult &r, std::vector<QVariant> &values) const {
   if (!r.rows || r.rows->rowCount() == 0)
     throw DbError(0, QStringLiteral("Data %1: baris tidak ditemukan lagi di server").arg(name()));
   const ResultSet &rs = *r.rows;
   for (int c = 0; c < rs.columnCount(); ++c)
     if (const int mine = d->column(rs.fields()[size_t(c)].name); mine >= 0)
       values[size_t(mine)] = rs.value(rs.row(0), c);
+}
+
+// The same after a write: false when the row did not come back (the caller reads it again, so
+// a write that went through is never taken back by a failing read).
+bool Dataset::tookReadBack(const StatementResult &r, std::vector<QVariant> &values) const {
+  if (!r.rows || r.rows->rowCount() == 0)
+    return false;
+  takeReadBack(r, values);
+  return true;
+}
+
+// Reads `values` (a row of this dataset) again through the refresh statement.
+void Dataset::readBack(std::vector<QVariant> &values) {
+  takeReadBack(d->connection->executeBound(readBackText(values)), values);
 }
 
 bool Dataset::canRefreshRecord() const {

@@ -28,7 +28,8 @@
 //    fields of that table), update (only the changed fields; the row must still exist), delete and
 //    refresh by the key fields (default: the table's primary key as the server reports it).
 //  - A refresh statement reads one row back: after insert, after update or before edit as
-//    setRefreshOptions asks, or whenever refreshRecord() is called.
+//    setRefreshOptions asks, or whenever refreshRecord() is called. After a generated insert or
+//    update the row is read back in the same round trip as the write.
 //
 // Cached updates: post and remove only record the change; applyUpdates() writes every recorded
 // change in one transaction (all or nothing), cancelUpdates() restores the rows as read.
@@ -51,6 +52,7 @@
 namespace db {
 
 class Connection;
+struct StatementResult;
 
 class Dataset : public QObject {
   Q_OBJECT
@@ -211,7 +213,7 @@ public:
   Event<Dataset &> beforePost, afterPost, beforeCancel, afterCancel;
   Event<Dataset &> beforeDelete, afterDelete, beforeRefresh, afterRefresh;
   Event<Dataset &> beforeScroll, afterScroll;
-  Event<Dataset &> onNewRecord;             // a new row: set its defaults here
+  Event<Dataset &> onNewRecord; // a new row: set its defaults here (they count as no change)
   // Controls bound to the dataset write the values still pending in them (text typed but not yet
   // confirmed). Fired first by post() and before a row being edited is left, so nothing typed is
   // lost or posted without it.
@@ -247,8 +249,14 @@ private:
   void checkBrowseMode();
   void discardEdit();
   void beginNewRow(bool atEnd);
-  void writeRow(Statement kind, std::vector<QVariant> &now, const std::vector<QVariant> &old);
+  // `readBack`, when given, asks for the row to be read back in the same round trip as a
+  // generated insert or update; it is left false when that could not be done.
+  void writeRow(Statement kind, std::vector<QVariant> &now, const std::vector<QVariant> &old,
+                bool *readBack = nullptr);
   void readBack(std::vector<QVariant> &values);
+  QByteArray readBackText(const std::vector<QVariant> &values) const;
+  void takeReadBack(const StatementResult &result, std::vector<QVariant> &values) const;
+  bool tookReadBack(const StatementResult &result, std::vector<QVariant> &values) const;
   void rebuildView(int keepPhysical);
   void notifyDetails();
   void followMaster();

@@ -203,6 +203,27 @@ private Q_SLOTS:
     QVERIFY_THROWS_EXCEPTION(DbError, ds.setValue(QStringLiteral("nama"), QStringLiteral("no edit")));
   }
 
+  // Sums over the rows (a grid's footer) are taken as rows come and go: a dropped new row must
+  // already be gone from what they read, and so must its defaults.
+  void aDroppedNewRowIsGoneForThoseWhoHearOfIt() {
+    Dataset ds(f.connection.get(), QStringLiteral("SATUAN"), QStringLiteral("select * from satuan_t order by id"));
+    ds.open();
+    ds.last();
+    QStringList seen;
+    connect(&ds, &Dataset::rowRemoved, this, [&](int) {
+      QStringList codes;
+      for (int r = 0; r < ds.rowCount(); ++r)
+        codes << ds.valueAt(r, ds.field(QStringLiteral("kode")).index()).toString();
+      seen << codes.join(u',') + u'/' + QLatin1String(stateName(ds.state()));
+    });
+    ds.onNewRecord.add([](Dataset &d) { d.setValue(QStringLiteral("kode"), QStringLiteral("NEW")); });
+    ds.append();
+    QVERIFY(!ds.isModified()); // defaults are no change of the operator's
+    ds.cancel();
+    QCOMPARE(seen, QStringList{QStringLiteral("PCS,BOX,LSN/browse")});
+    QCOMPARE(ds.value(QStringLiteral("kode")).toString(), QStringLiteral("LSN"));
+  }
+
   void aFailedPostLeavesTheRowInEditAndTellsThePostErrorHandlers() {
     Dataset ds(f.connection.get(), QStringLiteral("SATUAN"), QStringLiteral("select * from satuan_t order by id"));
     ds.setUpdateTable(QStringLiteral("satuan_t"));

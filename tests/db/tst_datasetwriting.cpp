@@ -133,6 +133,43 @@ private Q_SLOTS:
     QCOMPARE(gen.value(QStringLiteral("label")).toString(), QStringLiteral("Ban X (A1)"));
   }
 
+  void aWrittenRowComesBackInTheSameRoundTrip() {
+    Dataset ds(f.connection.get(), QStringLiteral("BARANG"), QStringLiteral("select * from brg_t order by id"));
+    ds.setUpdateTable(QStringLiteral("brg_t"));
+    ds.setStatement(Statement::Refresh, QStringLiteral("select * from brg_t where id = :ID and harga < 1000000"));
+    ds.setRefreshOptions(Dataset::RefreshAfterInsert | Dataset::RefreshAfterUpdate);
+    ds.open();
+    const auto trips = [this] { return f.connection->roundTrips(); };
+    quint64 before = trips();
+    ds.append();
+    ds.setValue(QStringLiteral("id"), 7);
+    ds.setValue(QStringLiteral("kode"), QStringLiteral("F6"));
+    ds.setValue(QStringLiteral("nama"), QStringLiteral("Rantai"));
+    ds.setValue(QStringLiteral("harga"), 5000);
+    ds.post();
+    QCOMPARE(trips() - before, quint64(1));
+    QCOMPARE(ds.value(QStringLiteral("label")).toString(), QStringLiteral("Rantai (F6)"));
+    before = trips();
+    ds.edit();
+    ds.setValue(QStringLiteral("nama"), QStringLiteral("Gir"));
+    ds.post();
+    QCOMPARE(trips() - before, quint64(1));
+    QCOMPARE(ds.value(QStringLiteral("label")).toString(), QStringLiteral("Gir (F6)"));
+    // A written row the read-back no longer finds stays written, not in edit: the error tells.
+    ds.edit();
+    ds.setValue(QStringLiteral("harga"), 2000000);
+    QVERIFY_THROWS_EXCEPTION(DbError, ds.post());
+    QCOMPARE(ds.state(), State::Browse);
+    QCOMPARE(rows(QStringLiteral("select harga from brg_t where id = 7")), QStringLiteral("2000000.00"));
+    // A refused write reads nothing back and keeps the row in edit.
+    ds.append();
+    ds.setValue(QStringLiteral("id"), 8);
+    ds.setValue(QStringLiteral("kode"), QStringLiteral("A1"));
+    QVERIFY_THROWS_EXCEPTION(DbError, ds.post());
+    QCOMPARE(ds.state(), State::Insert);
+    ds.cancel();
+  }
+
   void cachedUpdatesWaitForApplyAndCanBeCancelled() {
     Dataset ds(f.connection.get(), QStringLiteral("BARANG"), QStringLiteral("select * from brg_t order by id"));
     ds.setUpdateTable(QStringLiteral("brg_t"));

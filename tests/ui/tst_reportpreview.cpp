@@ -94,6 +94,21 @@ private Q_SLOTS:
     }
   }
 
+  // showPreview gives the pages before the dialog shows: the page fits the room it gets then.
+  void aPreviewFilledBeforeItShowsFitsOnceShown() {
+    Report rep("rep");
+    samples::InvoiceData data(3);
+    prepare(rep, data);
+    PreviewDialog dialog;
+    PreviewWidget &preview = dialog.preview();
+    preview.setPages(rep.prepare(), rep.output());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QSize room = preview.findChild<QScrollArea *>("PreviewPages")->viewport()->size();
+    QTRY_VERIFY(preview.currentImage().width() >= room.width() - 16 - 2 ||
+                preview.currentImage().height() >= room.height() - 16 - 2);
+  }
+
   void printingWithoutAPrinterSaysWhy() {
     Report rep("rep");
     samples::InvoiceData data(3);

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -233,12 +234,16 @@ bool PreviewWidget::saveAsPdfAsked() {
 
 void PreviewWidget::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
-  if (m_fit != Fit::None && pageCount() > 0) {
-    const double before = m_zoom;
-    applyFit();
-    if (std::abs(before - m_zoom) > 0.001)
-      render();
-  }
+  // The scroll area takes its new size after this widget's (a dialog showing lays out its
+  // children in turn): the page is fitted once the layout has settled.
+  QTimer::singleShot(0, this, [this] {
+    if (m_fit != Fit::None && pageCount() > 0) {
+      const double before = m_zoom;
+      applyFit();
+      if (std::abs(before - m_zoom) > 0.001)
+        render();
+    }
+  });
 }
 
 void PreviewWidget::keyPressEvent(QKeyEvent *event) {

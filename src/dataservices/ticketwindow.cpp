@@ -1,0 +1,354 @@
+#include "dataservices/ticketwindow.h"
+
+#include "common/textutils.h"
+#include "dataservices/udm.h"
+#include "ui/gridview.h"
+#include "ui/guard.h"
+#include "ui/prompts.h"
+#include "ui/report/report.h"
+#include "ui/report/reportpreview.h"
+#include "ui/wordfilter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+TicketWindowHelper::TicketWindowHelper(QWidget *window, const QString &code)
+    : QObject(window), m_window(window), m_code(code) {
+  m_window->installEventFilter(this);
+}
+
+TicketWindowHelper::~TicketWindowHelper() = default;
+
+QString TicketWindowHelper::quoted(const QString &text) {
+  QString inner = text;
+  inner.replace(QLatin1Char('\''), QLatin1String("''"));
+  return u'\'' + inner + u'\'';
+}
+
+// --- opening -------------------------------------------------------------------------------------
+
+QString TicketWindowHelper::requestTicket(const QVariant &number, const QString &code) {
+  TDM *dm = DM();
+  dm->showStatus(QStringLiteral("Request Tiket."));
+  const QString ticket = dm->requestTransNumber(number, code);
+  dm->showStatus(QStringLiteral("Tiket :") + ticket);
+  return ticket;
+}
+
+QString TicketWindowHelper::windowKey(const QString &prefix, const QString &subject) {
+  return stripSymbols(prefix + subject);
+}
+
+QWidget *TicketWindowHelper::findWindow(const QString &key) {
+  if (key.isEmpty())
+    return nullptr;
+  const QWidgetList all = QApplication::allWidgets();
+  for (QWidget *w : all)
+    if (w->objectName() == key)
+      if (auto *helper = w->findChild<TicketWindowHelper *>(QString(), Qt::FindDirectChildrenOnly);
+          helper && !helper->m_closed) // a window closed is gone, however soon it is freed
+        return w;
+  return nullptr;
+}
+
+// --- datasets ------------------------------------------------------------------------------------
+
+void TicketWindowHelper::guardDataset(db::Dataset &dataset, int options) {
+  auto connect = [](db::Dataset &) { DM()->server.connectUntilConnected(); };
+  dataset.beforeOpen.add([options](db::Dataset &d) {
+    if (options & AnnounceOpening)
+      DM()->showStatus(QStringLiteral("Membuka tabel :") + d.name());
+    DM()->server.connectUntilConnected();
+  });
+  if (options & AnnounceOpened)
+    dataset.afterOpen.add(
+        [](db::Dataset &d) { DM()->showStatus(d.name() + QStringLiteral(" Terbuka")); });
+  dataset.beforeInsert.add(connect);
+  dataset.beforeEdit.add(connect);
+  dataset.beforeCancel.add(connect);
+  dataset.beforeDelete.add(connect);
+  dataset.beforeRefresh.add(connect);
+}
+
+// --- keys ----------------------------------------------------------------------------------------
+
+void TicketWindowHelper::setKey(int key, std::function<void()> action, int options) {
+  m_keys.insert(key, {std::move(action), options});
+}
+
+void TicketWindowHelper::pressOnKey(int key, QAbstractButton *button, int options) {
+  QPointer<QAbstractButton> b(button);
+  // A disabled button is not pressed (its handler may be running already).
+  setKey(
+      key,
+      [b] {
+        if (b && b->isEnabled())
+          b->click();
+      },
+      options);
+}
+
+void TicketWindowHelper::focusOnKey(int key, QWidget *target, int options) {
+  QPointer<QWidget> t(target);
+  setKey(
+      key,
+      [t] {
+        if (t && t->isEnabled())
+          t->setFocus(Qt::ShortcutFocusReason);
+      },
+      options);
+}
+
+void TicketWindowHelper::setLinesArea(QWidget *area) {
+  m_linesAreas << area;
+}
+
+bool TicketWindowHelper::insideLines(const QWidget *widget) const {
+  for (const QPointer<QWidget> &area : m_linesAreas)
+    if (area && widget && (area == widget || area->isAncestorOf(widget)))
+      return true;
+  return false;
+}
+
+void TicketWindowHelper::installKeys() {
+  const QList<QWidget *> controls = m_window->findChildren<QWidget *>();
+  for (QWidget *w : controls)
+    if (!insideLines(w))
+      w->installEventFilter(this);
+}
+
+bool TicketWindowHelper::linesKey(int key, Qt::KeyboardModifiers modifiers) {
+  if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
+    return false;
+  const auto it = m_keys.constFind(key);
+  if (it == m_keys.constEnd() || !(it->options & InLines))
+    return false;
+  const std::function<void()> action = it->action;
+  ui::guard(action);
+  return true;
+}
+
+void TicketWindowHelper::focusNextControl() {
+  QWidget *current = QApplication::focusWidget();
+  if (!current || !m_window->isAncestorOf(current))
+    current = m_window;
+  auto takesFocus = [this, current](QWidget *w) {
+    QWidget *target = w;
+    while (target->focusProxy())
+      target = target->focusProxy();
+    return target != current && m_window->isAncestorOf(target) &&
+           (w->focusPolicy() & Qt::TabFocus) && target->isEnabled() &&
+           target->isVisibleTo(m_window) && !current->isAncestorOf(w);
+  };
+  for (QWidget *w = current->nextInFocusChain(); w && w != current; w = w->nextInFocusChain())
+    if (takesFocus(w)) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+}
+
+bool TicketWindowHelper::handleKey(QWidget *receiver, QKeyEvent *key) {
+  // A key the grid left alone reaches the controls around it: it stays the grid's.
+  if (insideLines(receiver))
+    return false;
+  QWidget *focus = QApplication::focusWidget();
+  if (focus && insideLines(focus) && receiver->isAncestorOf(focus))
+    return false;
+  const int code = key->key();
+  if (code == Qt::Key_Return || code == Qt::Key_Enter) {
+    if (qobject_cast<QPlainTextEdit *>(receiver) || qobject_cast<QTextEdit *>(receiver))
+      return false; // a line break
+    if (ui::isDroppedDown(receiver))
+      return false; // the list picks
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+      return false;
+    focusNextControl();
+    return true;
+  }
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+    return false;
+  const auto it = m_keys.constFind(code);
+  if (it == m_keys.constEnd())
+    return false;
+  // Esc closes a list that is open before it closes anything else.
+  if (code == Qt::Key_Escape && ui::isDroppedDown(receiver))
+    return false;
+  const std::function<void()> action = it->action;
+  ui::guard(action);
+  return true;
+}
+
+void TicketWindowHelper::refuse(const QString &message, QWidget *control) {
+  ui::showMessage(message);
+  if (control)
+    control->setFocus(Qt::OtherFocusReason);
+  throw db::Abort();
+}
+
+// --- footer buttons ------------------------------------------------------------------------------
+
+QPushButton *TicketWindowHelper::addFooterButton(const QString &name, const QString &keyText,
+                                                 const QString &word, int tag) {
+  auto *b = new QPushButton(keyText + u'\n' + word, m_window);
+  b->setObjectName(name);
+  b->setProperty("tag", tag);
+  b->setFocusPolicy(Qt::NoFocus); // the keys press them; the focus stays where the work is
+  b->setMinimumSize(84, 46);
+  return b;
+}
+
+void TicketWindowHelper::runButton(QAbstractButton *button, const std::function<void()> &handler) {
+  if (m_running)
+    return;
+  QPointer<QAbstractButton> pressed(button);
+  m_running = true;
+  if (pressed)
+    pressed->setEnabled(false);
+  ui::guard([&handler] {
+    DM()->server.connectUntilConnected();
+    handler();
+  });
+  m_running = false;
+  if (pressed)
+    pressed->setEnabled(true);
+}
+
+// --- footer sums ---------------------------------------------------------------------------------
+
+void TicketWindowHelper::followFooterSum(ui::GridView *view, const QString &field,
+                                         std::function<void(double)> take,
+                                         std::function<bool()> when) {
+  QPointer<ui::GridView> v(view);
+  connect(view, &ui::GridView::summariesChanged, this, [v, field, take, when] {
+    if (!v || (when && !when()))
+      return;
+    const ui::GridColumn *column = v->columnByFieldName(field);
+    if (!column)
+      return;
+    const double sum = v->footerValue(column).toDouble();
+    ui::guard([&] { take(sum); });
+  });
+}
+
+// --- closing -------------------------------------------------------------------------------------
+
+void TicketWindowHelper::closeWithoutAsking() {
+  closeMarker = true;
+  m_window->close();
+  throw db::Abort();
+}
+
+bool TicketWindowHelper::deleteWorkingHeader() {
+  const QString statement =
+      QStringLiteral("delete from temptrans where notrans = ") + quotedTicket();
+  try {
+    DM()->execSql(statement);
+    return true;
+  } catch (const db::Abort &e) {
+    // The error rule showed the server's text; the window still says what failed.
+    DM()->showInfo(statement + QStringLiteral(":") + u'\r' + e.reason());
+  } catch (const db::DbError &e) {
+    DM()->showInfo(statement + QStringLiteral(":") + u'\r' + e.text());
+  }
+  return false;
+}
+
+void TicketWindowHelper::closing(QCloseEvent *event) {
+  if (m_closed)
+    return;
+  if (!closeMarker) {
+    if (!ui::confirm(QStringLiteral("Menutup Transaksi, Yakin?"))) {
+      event->ignore();
+      return;
+    }
+  }
+  ui::guard([] { DM()->server.connectUntilConnected(); });
+  deleteWorkingHeader();
+  m_closed = true;
+  if (onClosing)
+    ui::guard(onClosing);
+  event->accept();
+}
+
+// --- posting -------------------------------------------------------------------------------------
+
+void TicketWindowHelper::callPosting(const QString &procedure) {
+  DM()->execSql(QStringLiteral("call ") + procedure + u'(' + quotedTicket() + u')');
+}
+
+void TicketWindowHelper::deletePosted() {
+  DM()->execSql(QStringLiteral("delete from tr where notrans = ") + quotedTicket());
+}
+
+// --- lines ---------------------------------------------------------------------------------------
+
+void TicketWindowHelper::relocateLines(db::Dataset &lines, const QVariant &location,
+                                       const std::function<void(db::Dataset &)> &alsoOnEach) {
+  if (!lines.isActive())
+    return;
+  if (lines.isEditing()) {
+    if (lines.value(QStringLiteral("id")).toString().isEmpty())
+      lines.cancel();
+    else
+      lines.post();
+  }
+  const QVariant current = lines.isEmpty() ? QVariant() : lines.value(QStringLiteral("ID"));
+  try {
+    for (int row = 0; row < lines.rowCount(); ++row) {
+      lines.moveTo(row);
+      lines.edit();
+      lines.setValue(QStringLiteral("idlokasi"), location);
+      if (alsoOnEach)
+        alsoOnEach(lines);
+      lines.post();
+    }
+  } catch (const db::Abort &) {
+    if (lines.isEditing())
+      lines.cancel();
+  } catch (const db::DbError &e) {
+    if (lines.isEditing())
+      lines.cancel();
+    DM()->showInfo(QStringLiteral("Kesalahan Update Detail Lokasi :") + u'\r' + e.text());
+  }
+  if (current.isValid())
+    lines.locate(QStringLiteral("ID"), current);
+}
+
+// --- printing ------------------------------------------------------------------------------------
+
+bool TicketWindowHelper::previewWithoutEmptyLines(const report::Report &report, db::Dataset &lines,
+                                                  QWidget *parent, const QString &filter) {
+  struct Restore {
+    db::Dataset &lines;
+    ~Restore() {
+      try {
+        lines.setFiltered(false);
+        lines.setFilterText(QString());
+      } catch (...) {
+      }
+    }
+  } restore{lines};
+  lines.setFilterText(filter);
+  lines.setFiltered(true);
+  return report::showPreview(report, parent);
+}
+
+// --- events --------------------------------------------------------------------------------------
+
+bool TicketWindowHelper::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == m_window && event->type() == QEvent::Close) {
+    closing(static_cast<QCloseEvent *>(event));
+    return !event->isAccepted();
+  }
+  if (event->type() == QEvent::KeyPress) {
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (w && w != m_window && handleKey(w, static_cast<QKeyEvent *>(event)))
+      return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
