@@ -148,7 +148,7 @@ void TestTransactionLists::keysAndDoubleClickOpenTheWindowOfTheCode() {
 }
 
 void TestTransactionLists::aCodeWithoutItsWindowSaysSo() {
-  for (const QString code : {QStringLiteral("PJ"), QStringLiteral("OH")}) {
+  for (const QString &code : {QStringLiteral("PJ"), QStringLiteral("OH")}) {
     addTransactions(code);
     TFBTRANSAKSI *w = open(code);
     w->TGL1->setEditValue(QDate(2024, 3, 1));
