@@ -6,14 +6,18 @@
 #include "mainwindow/Umain.h"
 #include "mainwindow/openers.h"
 #include "masterdata/udata.h"
+#include "ui/datagrid.h"
+#include "ui/gridview.h"
 #include "ui/statusline.h"
 #include "ui/tabhost.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -248,6 +252,31 @@ private Q_SLOTS:
              QStringLiteral("Nilai Persediaan"));
     f.dm->sSpeedButton2->click();
     QCOMPARE(entry(7)->text(), QStringLiteral("Nilai Persediaan"));
+    f.admin(QStringLiteral(
+        "update laporan set judul = 'Stok dan Nilai Persediaan per Lokasi' where id = 7"));
+  }
+
+  void refreshMenuKeepsATitleStillBeingTyped() {
+    login(QStringLiteral("DEVELOPER"), QStringLiteral("DEVELOPER"));
+    f.main->show();
+    f.dm->PAGE1->setCurrentWidget(f.dm->TABLAP);
+    db::Dataset &reports = *f.dm->LAPORAN;
+    ui::GridView *view = f.dm->GLap;
+    // The title typed into the grid, and "Refresh menu" pressed before leaving the row.
+    QVERIFY(reports.locate(QStringLiteral("ID"), 7));
+    f.dm->cxGridLap->focusCell(view->rowOfRecord(reports.currentRow()),
+                               view->columnByFieldName(QStringLiteral("JUDUL")));
+    QVERIFY(f.dm->cxGridLap->editFocusedCell());
+    QTableView *table = f.dm->cxGridLap->table();
+    auto *editor = qobject_cast<QLineEdit *>(table->indexWidget(table->currentIndex()));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Nilai Stok"));
+    f.dm->sSpeedButton2->click();
+    QCOMPARE(f.admin(QStringLiteral("select judul from laporan where id = 7")),
+             QStringLiteral("Nilai Stok"));
+    QCOMPARE(entry(7)->text(), QStringLiteral("Nilai Stok"));
+    QCOMPARE(reports.state(), db::Dataset::State::Browse);
     f.admin(QStringLiteral(
         "update laporan set judul = 'Stok dan Nilai Persediaan per Lokasi' where id = 7"));
   }
