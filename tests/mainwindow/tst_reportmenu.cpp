@@ -124,8 +124,20 @@ private Q_SLOTS:
   }
 
   void theOperatorReadsHisTemplatesTitle() {
+    // A template row left without a title shows the report's own.
+    f.admin(QStringLiteral("update laporantemplate set judul = null where namatemplate = "
+                           "'Marketing' and idlaporan = 1; update laporantemplate set judul = ' ' "
+                           "where namatemplate = 'Marketing' and idlaporan = 2"));
+    const auto restore = qScopeGuard([this] {
+      f.admin(QStringLiteral("update laporantemplate lt join laporan l on l.id = lt.idlaporan set "
+                             "lt.judul = l.judul where lt.namatemplate = 'Marketing' and "
+                             "lt.idlaporan in (1, 2)"));
+    });
     login(QStringLiteral("AGUS"), QStringLiteral("Marketing"));
     QCOMPARE(entry(3)->text(), QStringLiteral("Omset Sales"));
+    QCOMPARE(entry(1)->text(), QStringLiteral("Penjualan Harian"));
+    QVERIFY(!entry(2)->text().trimmed().isEmpty());
+    QCOMPARE(entry(2)->text(), f.admin(QStringLiteral("select judul from laporan where id = 2")));
     login(QStringLiteral("DEVELOPER"), QStringLiteral("DEVELOPER"));
     QCOMPARE(entry(3)->text(), QStringLiteral("Penjualan per Sales"));
   }
