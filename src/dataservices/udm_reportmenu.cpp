@@ -65,6 +65,10 @@ void TDM::createReportEditor() {
   sSpeedButton2->setObjectName(QStringLiteral("sSpeedButton2"));
   sSpeedButton2->setAutoDefault(false);
   connect(sSpeedButton2, &QPushButton::clicked, this, ui::guarded([this] {
+            // The row still being typed is saved first: rebuilding the menu reopens the reports.
+            cxGridLap->commitEditor();
+            if (LAPORAN->isEditing())
+              LAPORAN->post();
             if (reportMenuStep)
               reportMenuStep();
           }));

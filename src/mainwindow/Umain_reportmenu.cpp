@@ -141,7 +141,9 @@ void TFMAIN::getmenulaporan() {
     const auto found = templates.constFind(id);
     if (found != templates.cend()) {
       entry->setVisible(found->shown);
-      entry->setText(menuCaption(found->title));
+      // A template row without a title of its own keeps the report's: never a blank entry.
+      if (!found->title.trimmed().isEmpty())
+        entry->setText(menuCaption(found->title));
     } else {
       entry->setVisible(false);
     }

@@ -6,14 +6,18 @@
 #include "mainwindow/Umain.h"
 #include "mainwindow/openers.h"
 #include "masterdata/udata.h"
+#include "ui/datagrid.h"
+#include "ui/gridview.h"
 #include "ui/statusline.h"
 #include "ui/tabhost.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -120,8 +124,20 @@ private Q_SLOTS:
   }
 
   void theOperatorReadsHisTemplatesTitle() {
+    // A template row left without a title shows the report's own.
+    f.admin(QStringLiteral("update laporantemplate set judul = null where namatemplate = "
+                           "'Marketing' and idlaporan = 1; update laporantemplate set judul = ' ' "
+                           "where namatemplate = 'Marketing' and idlaporan = 2"));
+    const auto restore = qScopeGuard([this] {
+      f.admin(QStringLiteral("update laporantemplate lt join laporan l on l.id = lt.idlaporan set "
+                             "lt.judul = l.judul where lt.namatemplate = 'Marketing' and "
+                             "lt.idlaporan in (1, 2)"));
+    });
     login(QStringLiteral("AGUS"), QStringLiteral("Marketing"));
     QCOMPARE(entry(3)->text(), QStringLiteral("Omset Sales"));
+    QCOMPARE(entry(1)->text(), QStringLiteral("Penjualan Harian"));
+    QVERIFY(!entry(2)->text().trimmed().isEmpty());
+    QCOMPARE(entry(2)->text(), f.admin(QStringLiteral("select judul from laporan where id = 2")));
     login(QStringLiteral("DEVELOPER"), QStringLiteral("DEVELOPER"));
     QCOMPARE(entry(3)->text(), QStringLiteral("Penjualan per Sales"));
   }
@@ -248,6 +264,31 @@ private Q_SLOTS:
              QStringLiteral("Nilai Persediaan"));
     f.dm->sSpeedButton2->click();
     QCOMPARE(entry(7)->text(), QStringLiteral("Nilai Persediaan"));
+    f.admin(QStringLiteral(
+        "update laporan set judul = 'Stok dan Nilai Persediaan per Lokasi' where id = 7"));
+  }
+
+  void refreshMenuKeepsATitleStillBeingTyped() {
+    login(QStringLiteral("DEVELOPER"), QStringLiteral("DEVELOPER"));
+    f.main->show();
+    f.dm->PAGE1->setCurrentWidget(f.dm->TABLAP);
+    db::Dataset &reports = *f.dm->LAPORAN;
+    ui::GridView *view = f.dm->GLap;
+    // The title typed into the grid, and "Refresh menu" pressed before leaving the row.
+    QVERIFY(reports.locate(QStringLiteral("ID"), 7));
+    f.dm->cxGridLap->focusCell(view->rowOfRecord(reports.currentRow()),
+                               view->columnByFieldName(QStringLiteral("JUDUL")));
+    QVERIFY(f.dm->cxGridLap->editFocusedCell());
+    QTableView *table = f.dm->cxGridLap->table();
+    auto *editor = qobject_cast<QLineEdit *>(table->indexWidget(table->currentIndex()));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Nilai Stok"));
+    f.dm->sSpeedButton2->click();
+    QCOMPARE(f.admin(QStringLiteral("select judul from laporan where id = 7")),
+             QStringLiteral("Nilai Stok"));
+    QCOMPARE(entry(7)->text(), QStringLiteral("Nilai Stok"));
+    QCOMPARE(reports.state(), db::Dataset::State::Browse);
     f.admin(QStringLiteral(
         "update laporan set judul = 'Stok dan Nilai Persediaan per Lokasi' where id = 7"));
   }
