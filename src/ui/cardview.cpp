@@ -8,7 +8,6 @@
 #include "ui/gridviewmodel.h"
 #include "ui/guard.h"
 #include "ui/lookupedit.h"
-#include "ui/prompts.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -363,7 +362,7 @@ void CardView::deleteCard() {
   if (!ds || !ds->isActive() || ds->currentRow() < 0 || !m_view->deletingAllowed())
     return;
   guard([this, ds] {
-    if (!m_view->deletingConfirmation() || confirm(QStringLiteral("Hapus data ini?")))
+    if (deletionConfirmed(*m_view))
       ds->remove();
   });
 }

@@ -32,6 +32,18 @@ GridViewModel *viewModel(const DataGrid *grid) {
 
 } // namespace
 
+bool deletionConfirmed(const GridView &view) {
+  return !view.deletingConfirmation() || confirm(QStringLiteral("Hapus data ini?"));
+}
+
+GridKey gridKeyOf(const QKeyEvent &event) {
+  GridKey k;
+  k.key = event.key();
+  k.modifiers = event.modifiers();
+  k.text = event.text();
+  return k;
+}
+
 // ================================================================================================
 // The table
 
@@ -243,10 +255,7 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
   opt.rect = area;
   opt.section = logicalIndex;
   opt.text = c->caption();
-  opt.textAlignment =
-      c->headerAlignment() == GridColumn::AlignLeft    ? Qt::AlignLeft | Qt::AlignVCenter
-      : c->headerAlignment() == GridColumn::AlignRight ? Qt::AlignRight | Qt::AlignVCenter
-                                                       : Qt::AlignCenter;
+  opt.textAlignment = c->headerTextAlignment() | Qt::AlignVCenter;
   opt.sortIndicator = c->sortOrder() == GridColumn::Ascending    ? QStyleOptionHeader::SortDown
                       : c->sortOrder() == GridColumn::Descending ? QStyleOptionHeader::SortUp
                                                                  : QStyleOptionHeader::None;
@@ -299,10 +308,6 @@ void GridHeader::mousePressEvent(QMouseEvent *event) {
     return;
   }
   QHeaderView::mousePressEvent(event);
-}
-
-void GridHeader::mouseReleaseEvent(QMouseEvent *event) {
-  QHeaderView::mouseReleaseEvent(event);
 }
 
 void GridHeader::mouseDoubleClickEvent(QMouseEvent *event) {
@@ -440,18 +445,12 @@ GridNavigator::GridNavigator(DataGrid *grid) : QWidget(grid), m_grid(grid) {
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(1);
   for (int i = 0; i < GridView::NavButtonCount; ++i) {
-    auto *b = new QToolButton(this);
-    b->setObjectName(objectName() + QString::number(i));
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    QToolButton *b = newButton(QString::fromUtf8(kNav[i].hint));
     if (kNav[i].icon != QStyle::SP_CustomBase)
       b->setIcon(style()->standardIcon(kNav[i].icon));
     else
       b->setText(QString::fromUtf8(kNav[i].text));
-    b->setToolTip(QString::fromUtf8(kNav[i].hint));
-    connect(b, &QToolButton::clicked, this, [this, i] { click(i); });
     layout->addWidget(b);
-    m_buttons << b;
   }
   m_info = new QLabel(this);
   m_info->setObjectName(objectName() + QStringLiteral("Info"));
@@ -461,20 +460,26 @@ GridNavigator::GridNavigator(DataGrid *grid) : QWidget(grid), m_grid(grid) {
   layout->addStretch(1);
 }
 
-int GridNavigator::addButton(const QString &hint, const QIcon &icon, const QString &text) {
+QToolButton *GridNavigator::newButton(const QString &hint) {
   const int number = int(m_buttons.size());
   auto *b = new QToolButton(this);
   b->setObjectName(objectName() + QString::number(number));
   b->setAutoRaise(true);
   b->setFocusPolicy(Qt::NoFocus);
   b->setToolTip(hint);
+  connect(b, &QToolButton::clicked, this, [this, number] { click(number); });
+  m_buttons << b;
+  return b;
+}
+
+int GridNavigator::addButton(const QString &hint, const QIcon &icon, const QString &text) {
+  const int number = int(m_buttons.size());
+  QToolButton *b = newButton(hint);
   if (!icon.isNull())
     b->setIcon(icon);
   b->setText(text.isEmpty() && icon.isNull() ? hint : text);
-  connect(b, &QToolButton::clicked, this, [this, number] { click(number); });
   // After the standard buttons and the extra ones before it, before the info panel.
   static_cast<QHBoxLayout *>(layout())->insertWidget(number, b);
-  m_buttons << b;
   return number;
 }
 
@@ -539,8 +544,7 @@ void GridNavigator::standardAction(int number) {
     }
     break;
   case GridView::NavDelete:
-    if (ds && v->deletingAllowed() && ds->currentRow() >= 0 &&
-        (!v->deletingConfirmation() || confirm(QStringLiteral("Hapus data ini?"))))
+    if (ds && v->deletingAllowed() && ds->currentRow() >= 0 && deletionConfirmed(*v))
       ds->remove();
     break;
   case GridView::NavEdit:
@@ -606,7 +610,7 @@ DataGrid::DataGrid(const QString &name, GridView *view, QWidget *parent) : QWidg
 
   m_groupBox = new QLabel(this);
   m_groupBox->setObjectName(name + QStringLiteral("GroupBox"));
-  static_cast<QLabel *>(m_groupBox)->setContentsMargins(6, 4, 6, 4);
+  m_groupBox->setContentsMargins(6, 4, 6, 4);
   m_groupBox->setAutoFillBackground(true);
   layout->addWidget(m_groupBox);
 
@@ -811,9 +815,7 @@ void DataGrid::applyOptions() {
   m_footer->setVisible(v && v->footerVisible());
   m_navigator->setVisible(v && v->navigatorVisible());
   m_table->setShowGrid(!v || v->gridLines());
-  const bool headerShown =
-      v && (v->headerVisible() || v->filterRowVisible() || m_header->bandHeight() > 0);
-  m_header->setVisible(headerShown);
+  m_header->setVisible(headerShown());
   const int rowHeight = v && v->rowHeight() > 0 ? v->rowHeight() : fontMetrics().height() + 8;
   m_table->verticalHeader()->setDefaultSectionSize(rowHeight);
   QAbstractItemView::EditTriggers triggers = QAbstractItemView::NoEditTriggers;
@@ -841,13 +843,18 @@ void DataGrid::applyLayout() {
     m_header->resizeSection(i, m->columnAt(i)->width());
   m_applying = false;
   m_header->rebuildFilterEditors();
-  m_header->setVisible(m_view->headerVisible() || m_view->filterRowVisible() ||
-                       m_header->bandHeight() > 0);
+  m_header->setVisible(headerShown());
   m_header->updateGeometry();
   syncCurrentFromView();
   updateFooter();
   updateGroupBox();
   QMetaObject::invokeMethod(m_table, "updateGeometries", Qt::QueuedConnection);
+}
+
+// The header shows whatever of band captions, column headers and the filter row the view has.
+bool DataGrid::headerShown() const {
+  return m_view &&
+         (m_view->headerVisible() || m_view->filterRowVisible() || m_header->bandHeight() > 0);
 }
 
 void DataGrid::syncCurrentFromView() {
@@ -989,8 +996,7 @@ void DataGrid::moveToNextCell(bool backwards) {
       if (row < 0)
         return;
       if (row >= rows) {
-        if (appendRow())
-          return;
+        appendRow();
         return;
       }
     }
@@ -1022,10 +1028,7 @@ bool DataGrid::appendRow() {
 }
 
 void DataGrid::keyPressed(QKeyEvent *event) {
-  GridKey k;
-  k.key = event->key();
-  k.modifiers = event->modifiers();
-  k.text = event->text();
+  GridKey k = gridKeyOf(*event);
   event->setAccepted(handleKey(k));
 }
 
@@ -1086,7 +1089,7 @@ bool DataGrid::handleKey(GridKey &k) {
     if (ctrl && ds && m_view->deletingAllowed() && ds->isActive() && !ds->isReadOnly() &&
         ds->currentRow() >= 0) {
       guard([this, ds] {
-        if (!m_view->deletingConfirmation() || confirm(QStringLiteral("Hapus data ini?")))
+        if (deletionConfirmed(*m_view))
           ds->remove();
       });
       return true;
@@ -1111,14 +1114,13 @@ void DataGrid::updateFooter() {
 }
 
 void DataGrid::updateGroupBox() {
-  auto *box = static_cast<QLabel *>(m_groupBox);
-  box->setVisible(m_view && m_view->groupByBox());
+  m_groupBox->setVisible(m_view && m_view->groupByBox());
   if (!m_view)
     return;
   QStringList names;
   for (const GridColumn *c : m_view->groupedColumns())
     names << QStringLiteral("[") + c->caption() + QStringLiteral("]");
-  box->setText(
+  m_groupBox->setText(
       names.isEmpty()
           ? QStringLiteral("Klik kanan judul kolom untuk mengelompokkan data menurut kolom itu")
           : QStringLiteral("Dikelompokkan menurut: ") + names.join(QStringLiteral(" > ")));
@@ -1263,10 +1265,6 @@ void DataGrid::headerMenu(const QPoint &pos) {
   menu.exec(m_header->mapToGlobal(pos));
 }
 
-} // namespace ui
-
-namespace ui {
-
 // ================================================================================================
 // Printing
 
@@ -1283,12 +1281,8 @@ std::vector<report::PrintableGrid::Column> DataGrid::columns() const {
   GridViewModel *m = viewModel(this);
   for (int i = 0; m && i < m->columnCount(); ++i) {
     const GridColumn *c = m->columnAt(i);
-    const int align = c->headerAlignment();
     out.push_back({c->caption(), double(sectionWidth(i) > 0 ? sectionWidth(i) : c->width()),
-                   c->cellAlignment(),
-                   align == GridColumn::AlignLeft    ? Qt::AlignLeft
-                   : align == GridColumn::AlignRight ? Qt::AlignRight
-                                                     : Qt::AlignHCenter,
+                   c->cellAlignment(), c->headerTextAlignment(),
                    m_view->isBanded() ? c->bandIndex() : 0});
   }
   return out;

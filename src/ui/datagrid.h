@@ -59,6 +59,7 @@ public:
   void update();
 
 private:
+  QToolButton *newButton(const QString &hint);
   void standardAction(int number);
   DataGrid *m_grid;
   QList<QToolButton *> m_buttons;
@@ -138,12 +139,13 @@ private:
   void headerMenu(const QPoint &pos);
   void updateFooter();
   void updateGroupBox();
+  bool headerShown() const;
   void prepareFindPanel();
 
   class GridTable *m_table;
   GridHeader *m_header;
   QWidget *m_footer;
-  QWidget *m_groupBox;
+  QLabel *m_groupBox;
   QLineEdit *m_findEdit;
   GridNavigator *m_navigator;
   QMenu *m_popupMenu;

@@ -8,11 +8,19 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
+class QKeyEvent;
+
 namespace ui {
 
 // The editor of a column's kind (a bound-edit class, unbound); `inner` receives its text field when
 // it has one inside. Check boxes get an editor only where asked (cards).
 QWidget *createColumnEditor(GridColumn *column, QWidget *parent, bool checkBoxes, QWidget **inner);
+
+// Whether a row of the view may go: true without asking when the view does not ask for it.
+bool deletionConfirmed(const GridView &view);
+
+// A key press as the view's key handler sees it.
+GridKey gridKeyOf(const QKeyEvent &event);
 
 class GridTable : public QTableView {
   Q_OBJECT
@@ -55,7 +63,6 @@ protected:
   void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
   void paintEvent(QPaintEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
-  void mouseReleaseEvent(QMouseEvent *event) override;
   void mouseDoubleClickEvent(QMouseEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
 

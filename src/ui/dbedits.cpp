@@ -12,7 +12,6 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -400,11 +399,7 @@ QString DBDateEdit::badValueText() const {
 }
 
 void DBDateEdit::showValue(const QVariant &value) {
-  QDateTime dt;
-  if (value.typeId() == QMetaType::QDate)
-    dt = QDateTime(value.toDate(), QTime(0, 0));
-  else if (value.typeId() == QMetaType::QDateTime)
-    dt = value.toDateTime();
+  const QDateTime dt = asDateTime(value);
   m_edit->setText(dt.isValid() ? dt.toString(m_props->parsePattern()) : QString());
 }
 
@@ -565,14 +560,15 @@ DBImageComboBox::DBImageComboBox(const QString &name, ImageComboProperties *prop
 void DBImageComboBox::fill() {
   m_showing = true;
   clear();
-  if (m_props)
+  if (m_props) {
+    const QList<QIcon> images = m_props->images();
     for (const auto &item : m_props->items()) {
-      const QList<QIcon> images = m_props->images();
       const QIcon icon = item.imageIndex >= 0 && item.imageIndex < images.size()
                              ? images[item.imageIndex]
                              : QIcon();
       addItem(icon, item.text, item.value);
     }
+  }
   setCurrentIndex(-1);
   m_showing = false;
 }

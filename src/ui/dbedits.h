@@ -92,7 +92,6 @@ protected:
   // The value in the control now; ok false when it cannot be read (a bad number or date).
   virtual QVariant pendingValue(bool *ok) const = 0;
   virtual void showValue(const QVariant &value) = 0;
-  virtual QWidget *widget() = 0;
   // The message for a value that cannot be read.
   virtual QString badValueText() const;
   void setModified(bool on);
@@ -119,7 +118,6 @@ Q_SIGNALS:
 protected:
   QVariant pendingValue(bool *ok) const override;
   void showValue(const QVariant &value) override;
-  QWidget *widget() override { return this; }
   void valueCommitted() override { Q_EMIT editValueChanged(); }
   void focusOutEvent(QFocusEvent *event) override;
 
@@ -144,7 +142,6 @@ Q_SIGNALS:
 protected:
   QVariant pendingValue(bool *ok) const override;
   void showValue(const QVariant &value) override;
-  QWidget *widget() override { return this; }
   QString badValueText() const override;
   void valueCommitted() override { Q_EMIT editValueChanged(); }
   void focusInEvent(QFocusEvent *event) override;
@@ -182,7 +179,6 @@ Q_SIGNALS:
 protected:
   QVariant pendingValue(bool *ok) const override;
   void showValue(const QVariant &value) override;
-  QWidget *widget() override { return this; }
   QString badValueText() const override;
   void valueCommitted() override { Q_EMIT editValueChanged(); }
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -205,7 +201,6 @@ public:
 protected:
   QVariant pendingValue(bool *ok) const override;
   void showValue(const QVariant &value) override;
-  QWidget *widget() override { return this; }
   void focusOutEvent(QFocusEvent *event) override;
 };
 
@@ -223,7 +218,6 @@ Q_SIGNALS:
 protected:
   QVariant pendingValue(bool *ok) const override;
   void showValue(const QVariant &value) override;
-  QWidget *widget() override { return this; }
   void valueCommitted() override { Q_EMIT editValueChanged(); }
   void nextCheckState() override;
 
@@ -244,7 +238,6 @@ Q_SIGNALS:
 protected:
   QVariant pendingValue(bool *ok) const override;
   void showValue(const QVariant &value) override;
-  QWidget *widget() override { return this; }
   void valueCommitted() override { Q_EMIT editValueChanged(); }
 
 private:
@@ -273,7 +266,6 @@ Q_SIGNALS:
 protected:
   QVariant pendingValue(bool *ok) const override;
   void showValue(const QVariant &value) override;
-  QWidget *widget() override { return this; }
   void valueCommitted() override { Q_EMIT editValueChanged(); }
   void focusOutEvent(QFocusEvent *event) override;
 

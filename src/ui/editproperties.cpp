@@ -28,6 +28,14 @@ QString keyText(const QVariant &value) {
   }
 }
 
+QDateTime asDateTime(const QVariant &value) {
+  if (value.typeId() == QMetaType::QDate)
+    return QDateTime(value.toDate(), QTime(0, 0));
+  if (value.typeId() == QMetaType::QDateTime)
+    return value.toDateTime();
+  return QDateTime();
+}
+
 // --- base ---------------------------------------------------------------------------------------
 
 EditProperties::EditProperties(const QString &name, QObject *parent) : QObject(parent) {
@@ -73,13 +81,10 @@ bool DateProperties::withTime() const {
 }
 
 QString DateProperties::displayText(const QVariant &value, const db::Field *) const {
-  QDateTime dt;
-  if (value.typeId() == QMetaType::QDate)
-    dt = QDateTime(value.toDate(), QTime(0, 0));
-  else if (value.typeId() == QMetaType::QDateTime)
-    dt = value.toDateTime();
-  else if (value.isValid())
-    return value.toString();
+  const bool isDate = value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime;
+  if (!isDate)
+    return value.isValid() ? value.toString() : QString();
+  const QDateTime dt = asDateTime(value);
   return dt.isValid() ? formatDateTime(m_format, dt) : QString();
 }
 
@@ -341,7 +346,12 @@ void LookupProperties::init(const QStringList &listFields) {
   m_view->setHeaderVisible(false);
   m_view->setEditingAllowed(false);
   m_view->setGridLines(false);
-  for (const QString &f : listFields)
+  addListColumns();
+}
+
+// The shown fields, then the key, hidden.
+void LookupProperties::addListColumns() {
+  for (const QString &f : std::as_const(m_listFields))
     m_view->addColumn(f);
   if (!keyField().isEmpty())
     m_view->addColumn(keyField(), QString(), Hidden);
@@ -355,10 +365,7 @@ void LookupProperties::setList(db::Dataset *list, const QString &keyField,
   m_listFields = listFields;
   m_view->beginUpdate();
   m_view->clearColumns();
-  for (const QString &f : listFields)
-    m_view->addColumn(f);
-  if (!keyField.isEmpty())
-    m_view->addColumn(keyField, QString(), Hidden);
+  addListColumns();
   m_view->endUpdate();
   setSorted(m_sorted);
 }

@@ -22,6 +22,7 @@
 #include "db/event.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QFont>
 #include <QHash>
 #include <QIcon>
@@ -42,6 +43,8 @@ class LookupEditBase;
 
 // A key value as text, so that 12, 12.0 and "12" find the same list row.
 QString keyText(const QVariant &value);
+// A date or date-time value as a date-time (a date at midnight); invalid for anything else.
+QDateTime asDateTime(const QVariant &value);
 
 class EditProperties : public QObject {
   Q_OBJECT
@@ -313,6 +316,7 @@ public:
 
 private:
   void init(const QStringList &listFields);
+  void addListColumns();
   db::DataSource *m_source;
   GridView *m_view;
   QStringList m_listFields;

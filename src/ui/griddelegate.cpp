@@ -255,8 +255,6 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
   if (now.isValid() == before.isValid() && keyText(now) == keyText(before) &&
       now.typeId() == before.typeId())
     return;
-  if (!now.isValid() && !before.isValid())
-    return;
   model->setData(index, now, Qt::EditRole);
 }
 
@@ -314,10 +312,7 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event) {
     return false;
   GridView *view = m_grid->view();
   if (view && view->onKeyDown) {
-    GridKey k;
-    k.key = key->key();
-    k.modifiers = key->modifiers();
-    k.text = key->text();
+    GridKey k = gridKeyOf(*key);
     k.editing = true;
     view->onKeyDown(k);
     if (k.handled)

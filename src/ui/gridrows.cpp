@@ -79,7 +79,7 @@ void GridView::setFindText(const QString &text) {
   if (m_findText == text)
     return;
   m_findText = text;
-  applyFilters(true);
+  applyFilters();
   Q_EMIT filterChanged();
 }
 
@@ -88,7 +88,7 @@ void GridView::setNarrowing(const QString &fieldName, const QVariant &value) {
   d->narrowField = value.isValid() ? fieldName : QString();
   d->narrowValue = value;
   if (was || value.isValid())
-    applyFilters(true);
+    applyFilters();
 }
 
 void GridView::clearAllFilters() {
@@ -98,7 +98,7 @@ void GridView::clearAllFilters() {
     c->m_filterRowText.clear();
   m_findText.clear();
   m_filter.endUpdate();
-  applyFilters(true);
+  applyFilters();
   Q_EMIT filterChanged();
 }
 
@@ -493,8 +493,7 @@ void GridView::prepareSearch() {
         f.texts(s);
 }
 
-void GridView::applyFilters(bool keepFocus) {
-  Q_UNUSED(keepFocus);
+void GridView::applyFilters() {
   Filterer f{*this, *d};
   d->conditions.clear();
   m_highlight.clear();
@@ -517,11 +516,8 @@ void GridView::applyFilters(bool keepFocus) {
     }
   for (const GridColumn *c : m_columns)
     if (!c->m_filterRowText.isEmpty() && !c->m_rowNumber)
-      d->conditions.push_back(f.item(f.fromColumn(c), c->m_filterRowOp,
-                                     c->m_filterRowOp == FilterOperator::Like
-                                         ? QVariant(c->m_filterRowText)
-                                         : QVariant(c->m_filterRowText),
-                                     true));
+      d->conditions.push_back(
+          f.item(f.fromColumn(c), c->m_filterRowOp, QVariant(c->m_filterRowText), true));
   const QStringList words = splitWords(m_findText);
   if (!words.isEmpty()) {
     std::vector<const GridColumn *> searched;
@@ -633,8 +629,7 @@ struct GridView::Sorter {
     if (keys.empty())
       return;
     std::vector<int> order(records.size());
-    for (size_t i = 0; i < order.size(); ++i)
-      order[i] = int(i);
+    std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
       for (const Key &k : keys) {
         int c;
@@ -703,8 +698,7 @@ struct GridView::Sorter {
       if (s.kind == SummaryKind::None)
         continue;
       if (ordinals.empty())
-        for (int o = g.first; o <= g.last; ++o)
-          ordinals.push_back(o);
+        ordinals = g.ordinals();
       const QVariant value = v.summarize(s.kind, c, ordinals);
       if (!s.format.isEmpty()) {
         sums << v.summaryText(s, c, value);
@@ -843,8 +837,7 @@ void GridView::rebuild() {
       Sorter{*this, *d}.sort(d->records);
   }
   rebuildRows();
-  d->footer.clear();
-  d->groupFooter.clear();
+  d->forgetSummaries();
   d->model->m_rows = rowCount();
   d->model->endResetModel();
   const int again = focusRec >= 0 ? rowOfRecord(focusRec) : -1;
@@ -894,9 +887,7 @@ std::vector<GridView::PrintedRow> GridView::printedRows() const {
       out.push_back({RowKind::Group, g.level, {Sorter::groupText(*this, g)}});
       continue;
     }
-    std::vector<int> ordinals;
-    for (int o = g.first; o <= g.last; ++o)
-      ordinals.push_back(o);
+    const std::vector<int> ordinals = g.ordinals();
     QStringList texts;
     for (const GridColumn *c : shown)
       texts << (c->m_groupFooters ? summaryText(c->m_groupFooter, c,
@@ -990,9 +981,7 @@ QString GridView::summaryText(const Summary &summary, const GridColumn *column,
     if (pattern.isEmpty())
       pattern =
           f && !f->displayFormat().isEmpty() ? f->displayFormat() : QStringLiteral("dd/MM/yyyy");
-    const QDateTime dt = value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0))
-                                                            : value.toDateTime();
-    return formatDateTime(pattern, dt);
+    return formatDateTime(pattern, asDateTime(value));
   }
   if (value.typeId() == QMetaType::QString)
     return value.toString();
@@ -1019,8 +1008,7 @@ QVariant GridView::footerValue(const GridColumn *column) const {
   if (it != d->footer.constEnd())
     return *it;
   std::vector<int> all(size_t(d->ordinalCount()));
-  for (size_t i = 0; i < all.size(); ++i)
-    all[i] = int(i);
+  std::iota(all.begin(), all.end(), 0);
   const QVariant v = summarize(column->m_footer.kind, column, all);
   d->footer.insert(column, v);
   return v;
@@ -1039,11 +1027,7 @@ QVariant GridView::groupFooterValue(int row, const GridColumn *column) const {
   auto it = d->groupFooter.constFind(key);
   if (it != d->groupFooter.constEnd())
     return *it;
-  const Data::Group &grp = d->groups[size_t(g)];
-  std::vector<int> ordinals;
-  for (int o = grp.first; o <= grp.last; ++o)
-    ordinals.push_back(o);
-  const QVariant v = summarize(column->m_groupFooter.kind, column, ordinals);
+  const QVariant v = summarize(column->m_groupFooter.kind, column, d->groups[size_t(g)].ordinals());
   d->groupFooter.insert(key, v);
   return v;
 }

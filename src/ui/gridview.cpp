@@ -6,7 +6,6 @@
 #include "ui/editproperties.h"
 #include "ui/gridview_p.h"
 #include "ui/gridviewmodel.h"
-#include "ui/guard.h"
 
 #include <algorithm>
 
@@ -133,6 +132,12 @@ void GridColumn::setHeaderAlignment(int align) {
   changed();
 }
 
+Qt::Alignment GridColumn::headerTextAlignment() const {
+  return m_headerAlign == AlignLeft    ? Qt::AlignLeft
+         : m_headerAlign == AlignRight ? Qt::AlignRight
+                                       : Qt::AlignHCenter;
+}
+
 Qt::Alignment GridColumn::cellAlignment() const {
   if (m_properties && m_properties->alignment())
     return m_properties->alignment();
@@ -168,13 +173,13 @@ void GridColumn::setFilteringWithFindPanel(bool on) {
     return;
   m_findPanel = on;
   if (!view()->m_findText.isEmpty())
-    view()->applyFilters(true);
+    view()->applyFilters();
 }
 
 void GridColumn::setFilterRowOperator(FilterOperator op) {
   m_filterRowOp = op;
   if (!m_filterRowText.isEmpty())
-    view()->applyFilters(true);
+    view()->applyFilters();
 }
 
 void GridColumn::setFilterRowOperatorCode(int code) {
@@ -186,7 +191,7 @@ void GridColumn::setFilterRowText(const QString &text) {
   if (m_filterRowText == text)
     return;
   m_filterRowText = text;
-  view()->applyFilters(true);
+  view()->applyFilters();
   Q_EMIT view()->filterChanged();
 }
 
@@ -282,7 +287,7 @@ GridView::GridView(const QString &name, db::DataSource *source, QObject *parent)
   setObjectName(name);
   d->model = new GridViewModel(this);
   m_filter.setChangedHandler([this] {
-    applyFilters(true);
+    applyFilters();
     Q_EMIT filterChanged();
   });
   if (source)
@@ -508,7 +513,7 @@ void GridView::moveVisibleColumn(int visibleIndex, int target) {
   if (m_banded) {
     // It joins the band of the column it now stands beside (the one before it, else after it).
     const GridColumn *neighbour = at > 0 ? order[at - 1] : (order.size() > 1 ? order[1] : nullptr);
-    if (neighbour && !(at == 0 && neighbour->m_band != moving->m_band && false))
+    if (neighbour)
       moving->m_band = neighbour->m_band;
     int col = 0;
     for (GridColumn *c : order)
@@ -516,9 +521,7 @@ void GridView::moveVisibleColumn(int visibleIndex, int target) {
         c->m_col = col++;
   } else {
     // Hidden columns keep their places relative to the shown ones before them.
-    std::vector<GridColumn *> rebuilt;
-    for (GridColumn *c : order)
-      rebuilt.push_back(c);
+    std::vector<GridColumn *> rebuilt(order.begin(), order.end());
     for (GridColumn *c : m_columns)
       if (!c->m_visible)
         rebuilt.push_back(c);
@@ -828,13 +831,12 @@ QVariant GridView::focusedValue(const QString &fieldName) const {
 // Something about the rows changed: `structure` when rows came, went or were read again.
 void GridView::dataChanged(bool structure) {
   ++m_dataStamp;
-  d->footer.clear();
-  d->groupFooter.clear();
+  d->forgetSummaries();
   if (structure) {
     // The rows were read again (their fields may be others): the filters are made anew.
     ++d->structureStamp;
     d->dirtyRows.clear();
-    applyFilters(true);
+    applyFilters();
   } else {
     Q_EMIT summariesChanged();
   }
@@ -844,8 +846,7 @@ void GridView::onRowInserted(int record) {
   ++m_dataStamp;
   ++d->structureStamp;
   d->dirtyRows.clear();
-  d->footer.clear();
-  d->groupFooter.clear();
+  d->forgetSummaries();
   d->displayOfValid = false;
   if (isGrouped()) {
     rebuild();
@@ -882,8 +883,7 @@ void GridView::onRowRemoved(int record) {
   ++m_dataStamp;
   ++d->structureStamp;
   d->dirtyRows.clear();
-  d->footer.clear();
-  d->groupFooter.clear();
+  d->forgetSummaries();
   if (isGrouped()) {
     rebuild();
     return;
@@ -920,8 +920,7 @@ void GridView::onRowRemoved(int record) {
 void GridView::onRowChanged(int record) {
   ++m_dataStamp;
   d->dirtyRows.insert(record);
-  d->footer.clear();
-  d->groupFooter.clear();
+  d->forgetSummaries();
   const int row = rowOfRecord(record);
   // A row that was written and no longer passes the filter leaves the view (one being edited
   // stays until it is written).

@@ -32,7 +32,6 @@
 #include <vector>
 
 class QAbstractItemModel;
-class QKeyEvent;
 
 namespace db {
 class DataSource;
@@ -161,6 +160,7 @@ public:
   void setAutoWidthSizable(bool on) { m_autoWidthSizable = on; }
   int headerAlignment() const { return m_headerAlign; }
   void setHeaderAlignment(int align);
+  Qt::Alignment headerTextAlignment() const; // headerAlignment() as Qt's horizontal alignment
   Qt::Alignment cellAlignment() const; // by the editor kind, else by the field's type
 
   bool isReadOnly() const { return m_readOnly; }
@@ -656,7 +656,7 @@ private:
   void groupingChanged();
   void rebuild(); // filter, sort, group, rows
   void rebuildRows();
-  void applyFilters(bool keepFocus);
+  void applyFilters();
   void dataChanged(bool structure);
   void onRowInserted(int record);
   void onRowRemoved(int record);

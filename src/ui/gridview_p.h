@@ -8,7 +8,9 @@
 #include <QHash>
 #include <QPointer>
 #include <QSet>
+#include <algorithm>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,11 @@ struct GridView::Data {
     QString key;              // the path of group texts, for the expanded state
     QString text;             // the shown value
     GridColumn *column = nullptr;
+    std::vector<int> ordinals() const {
+      std::vector<int> out(size_t(std::max(0, last - first + 1)));
+      std::iota(out.begin(), out.end(), first);
+      return out;
+    }
   };
   std::vector<Row> rows;
   std::vector<Group> groups;
@@ -63,6 +70,10 @@ struct GridView::Data {
   // Summaries, kept until the data or the filter changes.
   mutable QHash<const GridColumn *, QVariant> footer;
   mutable QHash<QPair<int, const GridColumn *>, QVariant> groupFooter;
+  void forgetSummaries() {
+    footer.clear();
+    groupFooter.clear();
+  }
 
   QString narrowField;
   QVariant narrowValue;

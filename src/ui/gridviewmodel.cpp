@@ -97,12 +97,8 @@ QVariant GridViewModel::headerData(int section, Qt::Orientation orientation, int
     return c->caption();
   case Qt::ToolTipRole:
     return c->hint().isEmpty() ? QVariant() : QVariant(c->hint());
-  case Qt::TextAlignmentRole: {
-    const Qt::Alignment h = c->headerAlignment() == GridColumn::AlignLeft    ? Qt::AlignLeft
-                            : c->headerAlignment() == GridColumn::AlignRight ? Qt::AlignRight
-                                                                             : Qt::AlignHCenter;
-    return QVariant::fromValue(h | Qt::AlignVCenter);
-  }
+  case Qt::TextAlignmentRole:
+    return QVariant::fromValue(c->headerTextAlignment() | Qt::AlignVCenter);
   case ColumnRole:
     return QVariant::fromValue(static_cast<QObject *>(const_cast<GridColumn *>(c)));
   default:

@@ -84,7 +84,6 @@ void LookupEditBase::createPopup() {
     m_grid->setSyncWithDataset(false);
     m_grid->setFocusPolicy(Qt::NoFocus);
     m_grid->table()->setFocusPolicy(Qt::NoFocus);
-    m_grid->table()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(m_grid, 1);
     auto *grip = new QSizeGrip(m_popup);
     grip->setObjectName(objectName() + QStringLiteral("Grip"));
@@ -98,10 +97,8 @@ void LookupEditBase::createPopup() {
   }
   if (m_grid->view() != view)
     m_grid->setView(view);
-  if (view && m_grid->view()) {
-    // A list view keeps its own options; in a drop-down it only lists.
-    m_grid->table()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  }
+  // A list view keeps its own options; in a drop-down it only lists.
+  m_grid->table()->setEditTriggers(QAbstractItemView::NoEditTriggers);
   if (QSizeGrip *grip = m_popup->findChild<QSizeGrip *>())
     grip->setVisible(props && props->popupSizeable());
 }

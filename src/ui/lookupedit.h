@@ -71,7 +71,6 @@ protected:
   void setOwnProperties(LookupPropertiesBase *own);
   QVariant pendingValue(bool *ok) const override;
   void showValue(const QVariant &value) override;
-  QWidget *widget() override { return this; }
   void valueCommitted() override { Q_EMIT editValueChanged(); }
   bool eventFilter(QObject *watched, QEvent *event) override;
 

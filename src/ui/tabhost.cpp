@@ -113,8 +113,7 @@ TabHost::TabHost(QWidget *parent)
   showBar(0);
   connect(m_listMenu, &QMenu::aboutToShow, this, [this] { fillListMenu(); });
   connect(m_bar, &QTabBar::currentChanged, this, [this](int index) {
-    if (Tab *tab = index >= 0 ? reinterpret_cast<Tab *>(m_bar->tabData(index).value<quintptr>())
-                              : nullptr)
+    if (Tab *tab = tabAt(index))
       m_stack->setCurrentWidget(tab->page);
   });
 }
@@ -168,6 +167,12 @@ TabHost::Tab *TabHost::tabOf(QWidget *child) const {
   return nullptr;
 }
 
+TabHost::Tab *TabHost::tabAt(int index) const {
+  if (index < 0 || index >= m_bar->count())
+    return nullptr;
+  return reinterpret_cast<Tab *>(m_bar->tabData(index).value<quintptr>());
+}
+
 int TabHost::barIndex(const Tab *tab) const {
   for (int i = 0; i < m_bar->count(); ++i)
     if (m_bar->tabData(i).value<quintptr>() == quintptr(tab))
@@ -181,9 +186,8 @@ int TabHost::indexOf(QWidget *child) const {
 }
 
 QWidget *TabHost::childWindow(int index) const {
-  if (index < 0 || index >= m_bar->count())
-    return nullptr;
-  return reinterpret_cast<Tab *>(m_bar->tabData(index).value<quintptr>())->child;
+  const Tab *tab = tabAt(index);
+  return tab ? tab->child : nullptr;
 }
 
 QWidget *TabHost::currentWindow() const { return childWindow(m_bar->currentIndex()); }
@@ -251,13 +255,10 @@ void TabHost::updateCloseButton(Tab *tab) {
 }
 
 bool TabHost::closeTab(int index) {
-  QWidget *child = childWindow(index);
-  Tab *tab = index >= 0 && index < count()
-                 ? reinterpret_cast<Tab *>(m_bar->tabData(index).value<quintptr>())
-                 : nullptr;
+  Tab *tab = tabAt(index);
   if (!tab)
     return false;
-  if (child && !child->close())
+  if (QWidget *child = tab->child; child && !child->close())
     return false;
   removeTab(tab);
   return true;

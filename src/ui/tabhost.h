@@ -61,6 +61,7 @@ protected:
 private:
   struct Tab;
   Tab *tabOf(QWidget *child) const;
+  Tab *tabAt(int index) const; // nullptr outside the bar
   int barIndex(const Tab *tab) const;
   void removeTab(Tab *tab);
   void updateCloseButton(Tab *tab);

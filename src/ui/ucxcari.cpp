@@ -1,6 +1,5 @@
 #include "ui/ucxcari.h"
 
-#include "common/textutils.h"
 #include "db/datasource.h"
 #include "ui/datagrid.h"
 #include "ui/gridview.h"
@@ -110,9 +109,9 @@ bool showSearchPopupWithSource(GridView *view, const QString &keyField, const QS
   if (!view)
     return false;
   db::DataSource *before = view->dataSource();
-  // The list the caller names is replaced by the view's searched columns (filterViewByText).
-  const QStringList named = splitCommaList(fields);
-  Q_UNUSED(named);
+  // The fields the caller names are not used: the view's searched columns are
+  // (filterViewByText).
+  Q_UNUSED(fields);
 
   QWidget *owner = QApplication::activeWindow();
   auto *window = new TFXCari(owner);
@@ -136,7 +135,6 @@ bool showSearchPopupWithSource(GridView *view, const QString &keyField, const QS
     view->setDataSource(source);
 
   window->Ecari->setText(initialText);
-  filterViewByText(view, initialText);
   filterViewByText(view, window->Ecari->text());
   window->rowCount = view->recordCount();
 

@@ -1,12 +1,10 @@
 #include "ui/ucxsetgrid.h"
 
-#include "common/displayformat.h"
 #include "ui/UOI.h"
 #include "ui/editproperties.h"
 #include "ui/gridview.h"
 #include "ui/prompts.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -27,6 +25,11 @@ const QString InspectorName = QStringLiteral("cxsetdrid");
 
 GridColumn *columnOf(const QListWidgetItem *item) {
   return qobject_cast<GridColumn *>(item->data(Qt::UserRole).value<QObject *>());
+}
+
+// A column's line in the list: "field: title".
+QString entryText(const GridColumn *c) {
+  return c->fieldName() + QStringLiteral(": ") + c->caption();
 }
 
 } // namespace
@@ -154,7 +157,7 @@ void TFcxsetgrid::prepare(const EditRepository *repository, GridView *view) {
     for (GridColumn *c : view->columns()) {
       if (c->fieldName().isEmpty() && c->isRowNumber())
         continue;
-      auto *item = new QListWidgetItem(c->fieldName() + QStringLiteral(": ") + c->caption(), l1);
+      auto *item = new QListWidgetItem(entryText(c), l1);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       item->setCheckState(c->isVisible() ? Qt::Checked : Qt::Unchecked);
       item->setData(Qt::UserRole, QVariant::fromValue(static_cast<QObject *>(c)));
@@ -220,7 +223,7 @@ void TFcxsetgrid::ECaptionEnter() {
     c->setCaption(ECaption->text());
   for (int i = 0; i < l1->count(); ++i)
     if (GridColumn *c = columnOf(l1->item(i)))
-      l1->item(i)->setText(c->fieldName() + QStringLiteral(": ") + c->caption());
+      l1->item(i)->setText(entryText(c));
 }
 
 void TFcxsetgrid::EFooterFormatEnter() {

@@ -25,6 +25,11 @@ QString errorClass(const std::exception &e) {
   return QStringLiteral("Exception");
 }
 
+void reportFilterError(const std::exception &e) {
+  showMessage(errorClass(e) + QStringLiteral(":\r error raised, with message : \r") +
+              QString::fromUtf8(e.what()));
+}
+
 // AND over the words, OR over the fields, `field LIKE '%word%'`.
 void buildWordGroups(GridFilter &filter, const QString &text) {
   g_words = splitWords(text);
@@ -64,8 +69,7 @@ void filterViewByText(GridView *view, const QString &text) {
     if (!g_fields.isEmpty())
       buildWordGroups(filter, text);
   } catch (const std::exception &e) {
-    showMessage(errorClass(e) + QStringLiteral(":\r error raised, with message : \r") +
-                QString::fromUtf8(e.what()));
+    reportFilterError(e);
   }
   filter.setActive(true);
   filter.endUpdate();
@@ -112,8 +116,7 @@ bool filterViewByValue(GridView *view, const QString &fieldName, const QVariant 
     return true;
   } catch (const std::exception &e) {
     filter.endUpdate();
-    showMessage(errorClass(e) + QStringLiteral(":\r error raised, with message : \r") +
-                QString::fromUtf8(e.what()));
+    reportFilterError(e);
     return false;
   }
 }
