@@ -3,6 +3,7 @@
 #include "common/displayformat.h"
 #include "common/numberutils.h"
 #include "common/textutils.h"
+#include "db/sqltext.h"
 
 #include <QTimer>
 
@@ -90,9 +91,8 @@ QString TK::AntaraTGL(const QString &namafield, const QString &format, const QDa
   QString a = formatDateTime(format, Tgl);
   QString b = formatDateTime(format, Tgl2);
   if (PakePetek != 0) {
-    const QString quote = QStringLiteral("'");
-    a = quote + QString(a).replace(quote, QStringLiteral("''")) + quote;
-    b = quote + QString(b).replace(quote, QStringLiteral("''")) + quote;
+    a = db::sql::quoted(a);
+    b = db::sql::quoted(b);
   }
   return namafield + QStringLiteral(">=") + a + QStringLiteral(" and ") + namafield +
          QStringLiteral("<=") + b;

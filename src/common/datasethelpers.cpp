@@ -20,10 +20,7 @@ void setDatasetHelperMessages(DatasetHelperMessages show) { g_show = show; }
 bool isDataSetEditing(const db::Dataset *dataset) { return dataset && dataset->isEditing(); }
 
 bool isSourceEditing(const db::DataSource *source) {
-  if (!source || !source->dataset())
-    return false;
-  const db::Dataset::State s = source->state();
-  return s == db::Dataset::State::Edit || s == db::Dataset::State::Insert;
+  return source && isDataSetEditing(source->dataset());
 }
 
 void openIfClosed(db::Dataset *dataset) {

@@ -518,8 +518,6 @@ void appendNumber(QString &out, int n, int width = 1) {
     out += QChar(digits[--count]);
 }
 
-void renderDate(const DatePattern &pattern, const QDateTime &value, QString &out);
-
 const DatePattern &cachedDatePattern(const QString &pattern, std::optional<DatePattern> &scratch) {
   static thread_local PatternCache<DatePattern> cache;
   return cache.get(pattern, scratch, parseDatePattern);

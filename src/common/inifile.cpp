@@ -148,8 +148,14 @@ void IniFile::parse(const QString &text) {
     }
     sections_.back().lines.push_back(std::move(entry));
   }
-  for (qsizetype i = 1; i < qsizetype(sections_.size()); ++i) {
+  for (qsizetype i = 1; i < qsizetype(sections_.size()); ++i)
     reindex(sections_[i]);
+  reindexSections();
+}
+
+void IniFile::reindexSections() {
+  sectionIndex_.clear();
+  for (qsizetype i = 1; i < qsizetype(sections_.size()); ++i) {
     const QString name = sectionKey(sections_[i].name);
     if (!sectionIndex_.contains(name))
       sectionIndex_.insert(name, i);
@@ -336,12 +342,7 @@ void IniFile::removeSection(const QString &section) {
   if (it == sectionIndex_.cend())
     return;
   sections_.erase(sections_.begin() + *it);
-  sectionIndex_.clear();
-  for (qsizetype i = 1; i < qsizetype(sections_.size()); ++i) {
-    const QString name = sectionKey(sections_[i].name);
-    if (!sectionIndex_.contains(name))
-      sectionIndex_.insert(name, i);
-  }
+  reindexSections();
   modified_ = true;
 }
 

@@ -92,6 +92,7 @@ private:
 
   void parse(const QString &text);
   void reindex(Section &section);
+  void reindexSections();
   Section *findSection(const QString &name);
   const Section *findSection(const QString &name) const;
 

@@ -30,6 +30,11 @@ void waitPainting(int ms) {
   loop.exec();
 }
 
+DbError errorOf(MYSQL *m) {
+  return DbError(int(mysql_errno(m)), QString::fromUtf8(mysql_error(m)),
+                 QString::fromLatin1(mysql_sqlstate(m)));
+}
+
 } // namespace
 
 Connection::Connection(QObject *parent) : QObject(parent) {}
@@ -42,8 +47,7 @@ Connection::~Connection() {
 DbError Connection::lastError() const {
   if (!m_mysql)
     return DbError(DbError::ServerGoneAway, QStringLiteral("Server has gone away"));
-  return DbError(int(mysql_errno(m_mysql)), QString::fromUtf8(mysql_error(m_mysql)),
-                 QString::fromLatin1(mysql_sqlstate(m_mysql)));
+  return errorOf(m_mysql);
 }
 
 quint64 Connection::threadId() const { return m_mysql ? mysql_thread_id(m_mysql) : 0; }
@@ -69,8 +73,7 @@ void Connection::openSession() {
                           database.isEmpty() ? nullptr : database.constData(),
                           unsigned(m_settings.port), socket.isEmpty() ? nullptr : socket.constData(),
                           flags)) {
-    const DbError e(int(mysql_errno(m)), QString::fromUtf8(mysql_error(m)),
-                    QString::fromLatin1(mysql_sqlstate(m)));
+    const DbError e = errorOf(m);
     mysql_close(m);
     throw e;
   }
@@ -78,11 +81,20 @@ void Connection::openSession() {
   static const char mode[] = "SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')";
   ++m_roundTrips;
   if (mysql_real_query(m, mode, sizeof mode - 1)) {
-    const DbError e(int(mysql_errno(m)), QString::fromUtf8(mysql_error(m)));
+    const DbError e = errorOf(m);
     mysql_close(m);
     throw e;
   }
   m_mysql = m;
+}
+
+// Opens a session with the connect events when there is none; errors are the caller's.
+void Connection::ensureSession() {
+  if (m_mysql)
+    return;
+  beforeConnect();
+  openSession();
+  afterConnect();
 }
 
 void Connection::dropSession() {
@@ -129,13 +141,7 @@ template <typename F> auto Connection::withErrorRule(F step) -> decltype(step())
 void Connection::connect() {
   if (m_mysql)
     return;
-  withErrorRule([this] {
-    if (m_mysql)
-      return;
-    beforeConnect();
-    openSession();
-    afterConnect();
-  });
+  withErrorRule([this] { ensureSession(); });
 }
 
 void Connection::connectUntilConnected() {
@@ -170,9 +176,7 @@ void Connection::disconnect() {
 void Connection::ping() {
   withErrorRule([this] {
     if (!m_mysql) {
-      beforeConnect();
-      openSession();
-      afterConnect();
+      ensureSession();
       return;
     }
     ++m_roundTrips;
@@ -210,11 +214,7 @@ StatementResult Connection::runOnce(const QByteArray &text) {
 
 StatementResult Connection::executeBound(const QByteArray &statement) {
   return withErrorRule([&] {
-    if (!m_mysql) {
-      beforeConnect();
-      openSession();
-      afterConnect();
-    }
+    ensureSession();
     return runOnce(statement);
   });
 }

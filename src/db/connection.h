@@ -119,6 +119,7 @@ private:
   StatementResult runOnce(const QByteArray &text);
   DbError lastError() const;
   void openSession();
+  void ensureSession();
   void dropSession();
   ErrorAction decide(const DbError &e);
   template <typename F> auto withErrorRule(F step) -> decltype(step());

@@ -37,10 +37,6 @@ struct DisplayProps {
   bool visible = true, readOnly = false;
 };
 
-QString stateError(const QString &name) {
-  return QStringLiteral("Data %1 tidak dalam mode ubah atau tambah").arg(name);
-}
-
 } // namespace
 
 struct Dataset::Impl {
@@ -135,39 +131,23 @@ void Dataset::setSql(const QString &text) {
   if (isActive() && text != d->sql)
     close(); // a new statement means new rows
   d->sql = text;
-  Params next;
-  for (const QString &n : sql::parameterNames(text))
-    next.set(n, d->params.value(n));
-  d->params = next;
+  d->params.takeNamesOf(text);
 }
 
-QStringList Dataset::paramNames() const {
-  QStringList names;
-  for (int i = 0; i < d->params.count(); ++i)
-    names << d->params.name(i);
-  return names;
-}
+QStringList Dataset::paramNames() const { return d->params.names(); }
 
 int Dataset::paramCount() const { return d->params.count(); }
 
 QVariant Dataset::param(const QString &name) const {
-  const int i = d->params.indexOf(name);
-  if (i < 0)
-    throw DbError(0, QStringLiteral("%1: parameter '%2' tidak ada").arg(this->name(), name));
-  return d->params.value(i);
+  return d->params.value(d->params.checkedIndex(name, this->name()));
 }
 
 void Dataset::setParam(const QString &name, const QVariant &value) {
-  const int i = d->params.indexOf(name);
-  if (i < 0)
-    throw DbError(0, QStringLiteral("%1: parameter '%2' tidak ada").arg(this->name(), name));
-  d->params.setValue(i, value);
+  d->params.setValue(d->params.checkedIndex(name, this->name()), value);
 }
 
 void Dataset::setParamAt(int index, const QVariant &value) {
-  if (index < 0 || index >= d->params.count())
-    throw DbError(0, QStringLiteral("%1: parameter ke-%2 tidak ada").arg(name()).arg(index));
-  d->params.setValue(index, value);
+  d->params.setValue(d->params.checkedIndex(index, name()), value);
 }
 
 // --- state --------------------------------------------------------------------------------------
@@ -183,6 +163,11 @@ void Dataset::setTag(int tag) { d->tag = tag; }
 void Dataset::requireActive() const {
   if (!isActive())
     throw DbError(0, QStringLiteral("Data %1 belum dibuka").arg(name()));
+}
+
+void Dataset::requireWritable() const {
+  if (d->readOnly)
+    throw DbError(0, QStringLiteral("Data %1 hanya untuk dibaca").arg(name()));
 }
 
 // --- fields -------------------------------------------------------------------------------------
@@ -234,7 +219,7 @@ void Dataset::clearRows() {
     throw DbError(0, QStringLiteral("%1: baris tidak dapat dikosongkan").arg(name()));
   Q_EMIT aboutToReset();
   d->rows.clear();
-  rebuildView(-1);
+  rebuildView();
   d->current = -1;
   Q_EMIT wasReset();
 }
@@ -281,7 +266,7 @@ QVariant Dataset::oldValue(int column) const {
 
 void Dataset::setCurrentValue(int column, const QVariant &value) {
   if (!isEditing())
-    throw DbError(0, stateError(name()));
+    throw DbError(0, QStringLiteral("Data %1 tidak dalam mode ubah atau tambah").arg(name()));
   Field &f = *d->fields[size_t(column)];
   QVariant v = value;
   if (v.isValid() && f.type() == FieldType::Decimal) {
@@ -334,8 +319,14 @@ QByteArray Dataset::utf8At(int row, int column) const {
 
 // --- opening and closing ------------------------------------------------------------------------
 
-// Runs the statement and takes its rows as the server sent them (announcing the reset first).
+// Runs the statement with the master's current values and takes its rows as the server sent
+// them, announcing the reset first. A memory dataset keeps its rows and only announces it.
 void Dataset::readRows() {
+  if (isMemory()) {
+    Q_EMIT aboutToReset();
+    return;
+  }
+  takeMasterValues();
   const StatementResult r = d->connection->execute(d->sql, d->params);
   if (!r.rows)
     throw DbError(0, QStringLiteral("%1: perintah tidak menghasilkan data").arg(name()));
@@ -352,15 +343,10 @@ void Dataset::open() {
   if (isActive())
     return;
   beforeOpen(*this);
-  if (!isMemory()) {
-    takeMasterValues();
-    readRows();
-  } else {
-    Q_EMIT aboutToReset();
-  }
+  readRows();
   d->hidesDeleted = false;
   d->state = State::Browse;
-  rebuildView(-1); // a memory detail shows its master's rows from the start
+  rebuildView(); // a memory detail shows its master's rows from the start
   d->current = d->count() > 0 ? 0 : -1;
   Q_EMIT wasReset();
   Q_EMIT stateChanged();
@@ -411,13 +397,8 @@ void Dataset::refresh() {
   if (oldCurrent >= 0)
     for (int c : keyColumns)
       keyValues << currentValue(c);
-  if (!isMemory()) {
-    takeMasterValues();
-    readRows();
-  } else {
-    Q_EMIT aboutToReset();
-  }
-  rebuildView(-1);
+  readRows();
+  rebuildView();
   int target = -1;
   if (!keyValues.isEmpty())
     target = matchRow(keyColumns, keyValues, {});
@@ -476,8 +457,7 @@ bool Dataset::isModified() const { return isEditing() && d->modified; }
 
 void Dataset::beginNewRow(bool atEnd) {
   requireActive();
-  if (d->readOnly)
-    throw DbError(0, QStringLiteral("Data %1 hanya untuk dibaca").arg(name()));
+  requireWritable();
   checkBrowseMode();
   beforeInsert(*this);
   beforeScroll(*this);
@@ -533,8 +513,7 @@ void Dataset::edit() {
     insert();
     return;
   }
-  if (d->readOnly)
-    throw DbError(0, QStringLiteral("Data %1 hanya untuk dibaca").arg(name()));
+  requireWritable();
   beforeEdit(*this);
   if ((d->refreshOptions & RefreshBeforeEdit) && !isMemory())
     refreshRecord();
@@ -558,15 +537,8 @@ void Dataset::discardEdit() {
   d->modified = false;
   if (inserted) {
     const int shown = d->current;
-    const int phys = d->physical(shown);
     Q_EMIT rowAboutToBeRemoved(shown);
-    d->rows.erase(d->rows.begin() + phys);
-    if (d->viewActive) {
-      d->view.erase(d->view.begin() + shown);
-      for (int &p : d->view)
-        if (p > phys)
-          --p;
-    }
+    eraseRow(shown);
     d->current = std::min(d->returnTo >= 0 ? d->returnTo : shown, d->count() - 1);
     Q_EMIT rowRemoved(shown);
   }
@@ -645,31 +617,21 @@ void Dataset::remove() {
   }
   if (d->count() == 0 || d->current < 0)
     throw DbError(0, QStringLiteral("Data %1 kosong").arg(name()));
-  if (d->readOnly)
-    throw DbError(0, QStringLiteral("Data %1 hanya untuk dibaca").arg(name()));
+  requireWritable();
   discardEdit();
   beforeDelete(*this);
   beforeScroll(*this);
   const int shown = d->current;
   const int phys = d->physical(shown);
+  bool hidden = false; // a cached delete: kept hidden until applied, with its values as read
   if (!isMemory()) {
     if (d->cached) {
       RowData &r = d->own(phys);
       if (r.status != RowData::Inserted) {
-        // Kept hidden until applied, with its values as read.
         if (r.status == RowData::Unmodified)
           r.original = std::make_unique<std::vector<QVariant>>(r.values);
         r.status = RowData::Deleted;
-        Q_EMIT rowAboutToBeRemoved(shown);
-        d->hidesDeleted = true;
-        rebuildView(-1);
-        d->current = std::min(shown, d->count() - 1);
-        Q_EMIT rowRemoved(shown);
-        Q_EMIT currentRowChanged(d->current);
-        afterDelete(*this);
-        afterScroll(*this);
-        notifyDetails();
-        return;
+        hidden = true;
       }
     } else {
       std::vector<QVariant> values = d->rowValues(phys);
@@ -677,12 +639,11 @@ void Dataset::remove() {
     }
   }
   Q_EMIT rowAboutToBeRemoved(shown);
-  d->rows.erase(d->rows.begin() + phys);
-  if (d->viewActive) {
-    d->view.erase(d->view.begin() + shown);
-    for (int &p : d->view)
-      if (p > phys)
-        --p;
+  if (hidden) {
+    d->hidesDeleted = true;
+    rebuildView();
+  } else {
+    eraseRow(shown);
   }
   d->current = std::min(shown, d->count() - 1);
   Q_EMIT rowRemoved(shown);
@@ -690,6 +651,18 @@ void Dataset::remove() {
   afterDelete(*this);
   afterScroll(*this);
   notifyDetails();
+}
+
+// Takes a shown row out of the rows and of the rows shown.
+void Dataset::eraseRow(int shown) {
+  const int phys = d->physical(shown);
+  d->rows.erase(d->rows.begin() + phys);
+  if (d->viewActive) {
+    d->view.erase(d->view.begin() + shown);
+    for (int &p : d->view)
+      if (p > phys)
+        --p;
+  }
 }
 
 // --- writing ------------------------------------------------------------------------------------
@@ -758,36 +731,14 @@ void Dataset::writeRow(Statement kind, std::vector<QVariant> &now, const std::ve
   if (d->updateTable.isEmpty())
     throw DbError(0, QStringLiteral("Data %1 tidak dapat disimpan: tidak ada tabel tujuan").arg(name()));
 
-  // Columns of the update table, and its key.
-  QList<int> cols, keys;
-  for (const auto &f : d->fields)
-    if (f->def().table.compare(d->updateTable, Qt::CaseInsensitive) == 0 && !f->def().column.isEmpty())
-      cols << f->index();
+  const QList<int> cols = tableColumns();
   if (cols.isEmpty())
     throw DbError(0, QStringLiteral("Data %1: tidak ada kolom dari tabel %2").arg(name(), d->updateTable));
-  for (const QString &k : d->keyFields) {
-    const int c = d->column(k);
-    if (c < 0)
-      throw DbError(0, QStringLiteral("Data %1: kolom kunci '%2' tidak ada").arg(name(), k));
-    keys << c;
-  }
-  if (keys.isEmpty())
-    for (int c : cols)
-      if (d->fields[size_t(c)]->def().primaryKey)
-        keys << c;
-  if (keys.isEmpty())
-    if (const int c = d->column(QStringLiteral("id")); c >= 0)
-      keys << c;
+  const QList<int> keys = keyColumns(cols, true);
   if (keys.isEmpty() && kind != Statement::Insert)
     throw DbError(0, QStringLiteral("Data %1: tidak ada kolom kunci").arg(name()));
 
   auto colName = [&](int c) { return ident(d->fields[size_t(c)]->def().column); };
-  auto where = [&](const std::vector<QVariant> &values) {
-    QStringList parts;
-    for (int c : keys)
-      parts << colName(c) + QStringLiteral(" <=> ") + sql::literal(values[size_t(c)]);
-    return parts.join(QStringLiteral(" AND "));
-  };
   const QString table = ident(d->updateTable);
 
   switch (kind) {
@@ -826,7 +777,7 @@ void Dataset::writeRow(Statement kind, std::vector<QVariant> &now, const std::ve
       }
     if (sets.isEmpty())
       return;
-    QString w = where(old);
+    QString w = keyCondition(keys, old);
     if (!checks.isEmpty())
       w += QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "));
     QByteArray text = (QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
@@ -844,12 +795,53 @@ void Dataset::writeRow(Statement kind, std::vector<QVariant> &now, const std::ve
     return;
   }
   case Statement::Delete:
-    d->connection->executeBound(
-        (QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + where(old)).toUtf8());
+    d->connection->executeBound((QStringLiteral("DELETE FROM ") + table +
+                                 QStringLiteral(" WHERE ") + keyCondition(keys, old))
+                                    .toUtf8());
     return;
   case Statement::Refresh:
     break;
   }
+}
+
+// The fields that are columns of the update table.
+QList<int> Dataset::tableColumns() const {
+  QList<int> cols;
+  for (const auto &f : d->fields)
+    if (f->def().table.compare(d->updateTable, Qt::CaseInsensitive) == 0 &&
+        !f->def().column.isEmpty())
+      cols << f->index();
+  return cols;
+}
+
+// The key of the update table: the key fields given, else the primary key among `cols` (the
+// table's columns), else a field named id. A key field the dataset lacks is an error when
+// `strict`, else left out.
+QList<int> Dataset::keyColumns(const QList<int> &cols, bool strict) const {
+  QList<int> keys;
+  for (const QString &k : d->keyFields) {
+    if (const int c = d->column(k); c >= 0)
+      keys << c;
+    else if (strict)
+      throw DbError(0, QStringLiteral("Data %1: kolom kunci '%2' tidak ada").arg(name(), k));
+  }
+  if (d->keyFields.isEmpty())
+    for (int c : cols)
+      if (d->fields[size_t(c)]->def().primaryKey)
+        keys << c;
+  if (keys.isEmpty())
+    if (const int c = d->column(QStringLiteral("id")); c >= 0)
+      keys << c;
+  return keys;
+}
+
+// The condition that finds the row of `values` by its key.
+QString Dataset::keyCondition(const QList<int> &keys, const std::vector<QVariant> &values) const {
+  QStringList parts;
+  for (int c : keys)
+    parts << ident(d->fields[size_t(c)]->def().column) + QStringLiteral(" <=> ") +
+                 sql::literal(values[size_t(c)]);
+  return parts.join(QStringLiteral(" AND "));
 }
 
 // The statement that reads `values` (a row of this dataset) again.
@@ -859,27 +851,16 @@ QByteArray Dataset::readBackText(const std::vector<QVariant> &values) const {
     return sql::bind(explicitText, [&](const QString &n) { return bindValue(n, values, values); });
   if (d->updateTable.isEmpty())
     throw DbError(0, QStringLiteral("Data %1: tidak ada perintah baca ulang").arg(name()));
-  QStringList cols, parts;
-  QList<int> keys;
-  for (const QString &k : d->keyFields)
-    if (const int c = d->column(k); c >= 0)
-      keys << c;
-  for (const auto &f : d->fields)
-    if (f->def().table.compare(d->updateTable, Qt::CaseInsensitive) == 0 && !f->def().column.isEmpty()) {
-      cols << ident(f->def().column) + QStringLiteral(" AS ") + ident(f->name());
-      if (d->keyFields.isEmpty() && f->def().primaryKey)
-        keys << f->index();
-    }
-  if (keys.isEmpty())
-    if (const int c = d->column(QStringLiteral("id")); c >= 0)
-      keys << c;
+  const QList<int> cols = tableColumns();
+  const QList<int> keys = keyColumns(cols, false);
   if (cols.isEmpty() || keys.isEmpty())
     throw DbError(0, QStringLiteral("Data %1: baris tidak dapat dibaca ulang").arg(name()));
-  for (int c : keys)
-    parts << ident(d->fields[size_t(c)]->def().column) + QStringLiteral(" <=> ") +
-                 sql::literal(values[size_t(c)]);
-  return (QStringLiteral("SELECT ") + cols.join(u',') + QStringLiteral(" FROM ") +
-          ident(d->updateTable) + QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")))
+  QStringList names;
+  for (int c : cols)
+    names << ident(d->fields[size_t(c)]->def().column) + QStringLiteral(" AS ") +
+                 ident(d->fields[size_t(c)]->name());
+  return (QStringLiteral("SELECT ") + names.join(u',') + QStringLiteral(" FROM ") +
+          ident(d->updateTable) + QStringLiteral(" WHERE ") + keyCondition(keys, values))
       .toUtf8();
 }
 
@@ -1000,7 +981,7 @@ void Dataset::applyUpdates() {
   }
   d->rows = std::move(rest);
   d->hidesDeleted = false;
-  rebuildView(-1);
+  rebuildView();
   d->current = d->count() == 0 ? -1 : std::clamp(kept, 0, d->count() - 1);
   if (d->viewActive && kept >= 0)
     for (int shown = 0; shown < d->count(); ++shown)
@@ -1027,7 +1008,7 @@ void Dataset::cancelUpdates() {
   }
   d->rows = std::move(kept);
   d->hidesDeleted = false;
-  rebuildView(-1);
+  rebuildView();
   d->current = d->count() > 0 ? std::clamp(d->current, 0, d->count() - 1) : -1;
   Q_EMIT wasReset();
   notifyDetails();
@@ -1091,10 +1072,7 @@ void Dataset::setFilter(FilterPredicate predicate) {
   if (d->filtered && isActive()) {
     checkBrowseMode();
     Q_EMIT aboutToReset();
-    rebuildView(-1);
-    d->current = d->count() > 0 ? 0 : -1;
-    Q_EMIT wasReset();
-    notifyDetails();
+    finishReset();
   }
 }
 
@@ -1120,15 +1098,21 @@ void Dataset::setFiltered(bool on) {
   d->filtered = on;
   if (isActive()) {
     Q_EMIT aboutToReset();
-    rebuildView(-1);
-    d->current = d->count() > 0 ? 0 : -1;
-    Q_EMIT wasReset();
-    notifyDetails();
+    finishReset();
   }
 }
 
+// Ends a reset announced with aboutToReset: the rows shown are worked out again, the first is
+// current, and models and details hear of it.
+void Dataset::finishReset() {
+  rebuildView();
+  d->current = d->count() > 0 ? 0 : -1;
+  Q_EMIT wasReset();
+  notifyDetails();
+}
+
 // Which physical rows show: the filter (while on) and, for a memory detail, the master's row.
-void Dataset::rebuildView(int) {
+void Dataset::rebuildView() {
   const bool byFilter = d->filtered && (d->predicate || !d->filterText.trimmed().isEmpty());
   QList<QPair<int, QVariant>> masterValues;
   const bool byMaster = isMemory() && d->master;
@@ -1230,20 +1214,14 @@ void Dataset::followMaster() {
       return;
     checkBrowseMode();
     Q_EMIT aboutToReset();
-    rebuildView(-1);
-    d->current = d->count() > 0 ? 0 : -1;
-    Q_EMIT wasReset();
-    notifyDetails();
+    finishReset();
     return;
   }
   const bool changed = takeMasterValues();
   if (isActive() && (changed || !m.isActive())) {
-    if (!m.isActive()) {
-      close();
-    } else {
-      close();
+    close();
+    if (m.isActive())
       open();
-    }
   }
 }
 
@@ -1331,20 +1309,10 @@ QJsonValue toJson(const QVariant &v) {
   throw DbError(0, QStringLiteral("Berkas %1 tidak dapat dibaca: %2").arg(path, why));
 }
 
-} // namespace
-
-// Replaces the rows of a memory dataset with `rows` laid out as `defs`: declared fields keep
-// their layout (columns matched by name), otherwise the dataset takes `defs`.
-static void loadRows(Dataset &ds, std::vector<FieldDef> &declared, const std::vector<FieldDef> &defs,
-                     std::vector<std::vector<QVariant>> &&rows,
-                     const std::function<void(std::vector<FieldDef>)> &adopt,
-                     const std::function<void(std::vector<std::vector<QVariant>> &&)> &store) {
-  if (declared.empty()) {
-    declared = defs;
-    adopt(declared);
-    store(std::move(rows));
-    return;
-  }
+// `rows` laid out as `defs`, rearranged to the declared fields (columns matched by name).
+std::vector<std::vector<QVariant>> mapRows(const std::vector<FieldDef> &declared,
+                                           const std::vector<FieldDef> &defs,
+                                           const std::vector<std::vector<QVariant>> &rows) {
   std::vector<int> from(declared.size(), -1);
   for (size_t i = 0; i < declared.size(); ++i)
     for (size_t j = 0; j < defs.size(); ++j)
@@ -1354,33 +1322,40 @@ static void loadRows(Dataset &ds, std::vector<FieldDef> &declared, const std::ve
       }
   std::vector<std::vector<QVariant>> mapped;
   mapped.reserve(rows.size());
-  for (auto &r : rows) {
+  for (const auto &r : rows) {
     std::vector<QVariant> v(declared.size());
     for (size_t i = 0; i < declared.size(); ++i)
       if (from[i] >= 0 && size_t(from[i]) < r.size())
         v[i] = coerce(r[size_t(from[i])], declared[i].type);
     mapped.push_back(std::move(v));
   }
-  Q_UNUSED(ds);
-  store(std::move(mapped));
+  return mapped;
 }
 
-void Dataset::saveToFile(const QString &path) const {
+template <typename Write> void writeAtomically(const QString &path, Write write) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     throw DbError(0, QStringLiteral("Berkas %1 tidak dapat ditulis").arg(path));
-  QDataStream out(&file);
-  out.setVersion(QDataStream::Qt_6_4);
-  out << SaveMagic << SaveVersion << qint32(d->columns());
-  for (const auto &f : d->fields)
-    out << f->name() << qint32(f->type()) << qint32(f->def().size) << qint32(f->def().scale);
-  const int count = int(d->rows.size());
-  out << qint64(count);
-  for (int phys = 0; phys < count; ++phys)
-    for (int c = 0; c < d->columns(); ++c)
-      out << d->cell(phys, c);
+  write(file);
   if (!file.commit())
     throw DbError(0, QStringLiteral("Berkas %1 tidak dapat ditulis").arg(path));
+}
+
+} // namespace
+
+void Dataset::saveToFile(const QString &path) const {
+  writeAtomically(path, [this](QSaveFile &file) {
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << SaveMagic << SaveVersion << qint32(d->columns());
+    for (const auto &f : d->fields)
+      out << f->name() << qint32(f->type()) << qint32(f->def().size) << qint32(f->def().scale);
+    const int count = int(d->rows.size());
+    out << qint64(count);
+    for (int phys = 0; phys < count; ++phys)
+      for (int c = 0; c < d->columns(); ++c)
+        out << d->cell(phys, c);
+  });
 }
 
 void Dataset::loadFromFile(const QString &path) {
@@ -1433,13 +1408,10 @@ void Dataset::saveToJson(const QString &path) const {
       row.append(toJson(d->cell(phys, c)));
     rows.append(row);
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    throw DbError(0, QStringLiteral("Berkas %1 tidak dapat ditulis").arg(path));
-  file.write(QJsonDocument(QJsonObject{{QStringLiteral("fields"), fields}, {QStringLiteral("rows"), rows}})
-                 .toJson(QJsonDocument::Compact));
-  if (!file.commit())
-    throw DbError(0, QStringLiteral("Berkas %1 tidak dapat ditulis").arg(path));
+  const QByteArray json =
+      QJsonDocument(QJsonObject{{QStringLiteral("fields"), fields}, {QStringLiteral("rows"), rows}})
+          .toJson(QJsonDocument::Compact);
+  writeAtomically(path, [&](QSaveFile &file) { file.write(json); });
 }
 
 void Dataset::loadFromJson(const QString &path) {
@@ -1495,24 +1467,23 @@ void Dataset::copyRowsIn(const std::vector<FieldDef> &defs, std::vector<std::vec
   const bool active = isActive();
   if (active)
     Q_EMIT aboutToReset();
-  loadRows(
-      *this, d->declared, defs, std::move(rows), [this](std::vector<FieldDef> v) { adoptDefs(v); },
-      [this](std::vector<std::vector<QVariant>> &&values) {
-        d->rows.clear();
-        d->rows.reserve(values.size());
-        for (auto &v : values) {
-          Row r;
-          r.own = std::make_unique<RowData>();
-          r.own->values = std::move(v);
-          d->rows.push_back(std::move(r));
-        }
-      });
-  if (active) {
-    rebuildView(-1);
-    d->current = d->count() > 0 ? 0 : -1;
-    Q_EMIT wasReset();
-    notifyDetails();
+  // Declared fields keep their layout; otherwise the dataset takes the one given.
+  if (d->declared.empty()) {
+    d->declared = defs;
+    adoptDefs(d->declared);
+  } else {
+    rows = mapRows(d->declared, defs, rows);
   }
+  d->rows.clear();
+  d->rows.reserve(rows.size());
+  for (auto &v : rows) {
+    Row r;
+    r.own = std::make_unique<RowData>();
+    r.own->values = std::move(v);
+    d->rows.push_back(std::move(r));
+  }
+  if (active)
+    finishReset();
 }
 
 } // namespace db

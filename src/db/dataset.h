@@ -245,19 +245,25 @@ private:
   QVariant oldValue(int column) const;
   void setCurrentValue(int column, const QVariant &value);
   void requireActive() const;
+  void requireWritable() const;
   void readRows();
   void checkBrowseMode();
   void discardEdit();
+  void eraseRow(int shown);
   void beginNewRow(bool atEnd);
   // `readBack`, when given, asks for the row to be read back in the same round trip as a
   // generated insert or update; it is left false when that could not be done.
   void writeRow(Statement kind, std::vector<QVariant> &now, const std::vector<QVariant> &old,
                 bool *readBack = nullptr);
+  QList<int> tableColumns() const;
+  QList<int> keyColumns(const QList<int> &tableColumns, bool strict) const;
+  QString keyCondition(const QList<int> &keys, const std::vector<QVariant> &values) const;
   void readBack(std::vector<QVariant> &values);
   QByteArray readBackText(const std::vector<QVariant> &values) const;
   void takeReadBack(const StatementResult &result, std::vector<QVariant> &values) const;
   bool tookReadBack(const StatementResult &result, std::vector<QVariant> &values) const;
-  void rebuildView(int keepPhysical);
+  void rebuildView();
+  void finishReset();
   void notifyDetails();
   void followMaster();
   bool takeMasterValues();

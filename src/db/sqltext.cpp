@@ -35,6 +35,33 @@ void Params::set(const QString &name, const QVariant &value) {
     m_items.push_back({name, value});
 }
 
+QStringList Params::names() const {
+  QStringList names;
+  for (const Item &item : m_items)
+    names << item.name;
+  return names;
+}
+
+void Params::takeNamesOf(const QString &statement) {
+  Params next;
+  for (const QString &n : sql::parameterNames(statement))
+    next.set(n, value(n));
+  *this = std::move(next);
+}
+
+int Params::checkedIndex(const QString &name, const QString &owner) const {
+  const int i = indexOf(name);
+  if (i < 0)
+    throw DbError(0, QStringLiteral("%1: parameter '%2' tidak ada").arg(owner, name));
+  return i;
+}
+
+int Params::checkedIndex(int index, const QString &owner) const {
+  if (index < 0 || index >= count())
+    throw DbError(0, QStringLiteral("%1: parameter ke-%2 tidak ada").arg(owner).arg(index));
+  return index;
+}
+
 namespace sql {
 namespace {
 

@@ -34,6 +34,14 @@ public:
   QVariant value(const QString &name) const; // null when absent
   // Sets the value, adding the name when it is not there yet.
   void set(const QString &name, const QVariant &value);
+  QStringList names() const;
+
+  // The parameters of a statement (see parameterNames below); a name kept keeps its value.
+  void takeNamesOf(const QString &statement);
+  // The index of a name or position that must be there; otherwise a DbError that names `owner`
+  // (the dataset or command asked).
+  int checkedIndex(const QString &name, const QString &owner) const;
+  int checkedIndex(int index, const QString &owner) const;
 
 private:
   struct Item {

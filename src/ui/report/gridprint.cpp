@@ -5,7 +5,6 @@
 #include "common/inifile.h"
 
 #include <QFontMetricsF>
-#include <QImage>
 #include <QSysInfo>
 #include <cmath>
 
@@ -34,10 +33,7 @@ PlacedItem cell(const QRectF &rect, const QString &text, const QFont &font,
 }
 
 double rowHeight(const QFont &font) {
-  QImage device(1, 1, QImage::Format_RGB32);
-  device.setDotsPerMeterX(int(std::lround(600 / 0.0254)));
-  device.setDotsPerMeterY(int(std::lround(600 / 0.0254)));
-  return QFontMetricsF(font, &device).height() * 25.4 / 600 + 2 * kTextGapY + 1.0;
+  return QFontMetricsF(font, &measureDevice()).height() * 25.4 / kMeasureDpi + 2 * kTextGapY + 1.0;
 }
 
 class GridLayout {
@@ -108,6 +104,7 @@ public:
   }
 
   const PageSetup &setup() const { return m_setup; }
+  double width() const { return m_width; } // between the margins
 
 private:
   PlacedPage &page() { return m_pages.back(); }
@@ -125,12 +122,10 @@ private:
     m_hasRows = false;
     if (!m_bands.isEmpty())
       placeBandRow();
-    QStringList captions;
-    for (const auto &c : m_columns)
-      captions.append(c.caption);
     for (size_t i = 0; i < m_columns.size(); ++i)
-      page().items.push_back(cell(QRectF(m_left[i], m_y, m_widths[i], m_rowHeight), captions[int(i)],
-                                  m_bold, m_columns[i].headerAlignment, kHeaderFill));
+      page().items.push_back(cell(QRectF(m_left[i], m_y, m_widths[i], m_rowHeight),
+                                  m_columns[i].caption, m_bold, m_columns[i].headerAlignment,
+                                  kHeaderFill));
     m_y += m_rowHeight;
   }
 
@@ -242,7 +237,7 @@ PreparedReport printGrid(const PrintableGrid &grid, const GridPrintOptions &opti
   const PageSetup &setup = layout.setup();
   const QDateTime time = options.printTime.isValid() ? options.printTime : QDateTime::currentDateTime();
   const QString machine = options.machineName.isEmpty() ? QSysInfo::machineHostName() : options.machineName;
-  const double width = setup.size.width() - setup.margins.left() - setup.margins.right();
+  const double width = layout.width();
   const int total = out.pageCount();
   for (int i = 0; i < total; ++i) {
     PlacedPage &page = out.pages[size_t(i)];

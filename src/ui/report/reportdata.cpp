@@ -4,11 +4,7 @@ namespace report {
 
 void MemoryData::addRow(const QVariantList &values) {
   m_rows.push_back(values);
-  const Row row = [&](const QString &field) {
-    const int c = column(field);
-    return c >= 0 && c < values.size() ? values.at(c) : QVariant();
-  };
-  if (!m_filter || m_filter(row))
+  if (accepts(values))
     m_visible.push_back(int(m_rows.size()) - 1);
 }
 
@@ -40,22 +36,23 @@ void MemoryData::clearFilter() {
 
 void MemoryData::refilter() {
   m_visible.clear();
-  for (int i = 0; i < int(m_rows.size()); ++i) {
-    const QVariantList &values = m_rows[i];
-    const Row row = [&](const QString &field) {
-      const int c = column(field);
-      return c >= 0 && c < values.size() ? values.at(c) : QVariant();
-    };
-    if (!m_filter || m_filter(row))
+  for (int i = 0; i < int(m_rows.size()); ++i)
+    if (accepts(m_rows[i]))
       m_visible.push_back(i);
-  }
+}
+
+bool MemoryData::accepts(const QVariantList &values) const {
+  return !m_filter || m_filter([&](const QString &field) { return cell(values, field); });
 }
 
 QVariant MemoryData::value(int row, const QString &field) const {
   if (row < 0 || row >= int(m_visible.size()))
     return {};
+  return cell(m_rows[m_visible[row]], field);
+}
+
+QVariant MemoryData::cell(const QVariantList &values, const QString &field) const {
   const int c = column(field);
-  const QVariantList &values = m_rows[m_visible[row]];
   return c >= 0 && c < values.size() ? values.at(c) : QVariant();
 }
 

@@ -49,6 +49,8 @@ public:
 
 private:
   int column(const QString &field) const;
+  QVariant cell(const QVariantList &values, const QString &field) const;
+  bool accepts(const QVariantList &values) const;
   void refilter();
 
   QStringList m_fields;

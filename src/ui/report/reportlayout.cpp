@@ -540,16 +540,19 @@ PreparedReport Layouter::run() {
 
 } // namespace
 
-double textHeight(const PlacedItem &item) {
-  // Measured at printer resolution, so the stretch agrees with what the printer draws.
+const QPaintDevice &measureDevice() {
   static const QImage device = [] {
     QImage image(1, 1, QImage::Format_RGB32);
-    image.setDotsPerMeterX(int(std::lround(600 / 0.0254)));
-    image.setDotsPerMeterY(int(std::lround(600 / 0.0254)));
+    image.setDotsPerMeterX(int(std::lround(kMeasureDpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(kMeasureDpi / 0.0254)));
     return image;
   }();
-  const double pxPerMm = 600 / 25.4;
-  const QFontMetricsF metrics(item.font, &device);
+  return device;
+}
+
+double textHeight(const PlacedItem &item) {
+  const double pxPerMm = kMeasureDpi / 25.4;
+  const QFontMetricsF metrics(item.font, &measureDevice());
   const double width = std::max(1.0, (item.rect.width() - 2 * kTextGapX) * pxPerMm);
   const int flags = int(item.alignment) | (item.wordWrap ? Qt::TextWordWrap : 0);
   const QRectF needed = metrics.boundingRect(QRectF(0, 0, width, 1e6), flags, item.text);

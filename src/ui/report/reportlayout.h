@@ -2,7 +2,7 @@
 #pragma once
 #include "ui/report/reportpages.h"
 
-#include <QDateTime>
+class QPaintDevice;
 
 namespace report {
 
@@ -11,5 +11,9 @@ class Report;
 PreparedReport layout(const Report &report);
 // The height in millimetres the item's text needs at its width (gaps included).
 double textHeight(const PlacedItem &item);
+// Texts are measured at printer resolution (600 dpi) on this device, so what is laid out agrees
+// with what the printer draws.
+const QPaintDevice &measureDevice();
+constexpr double kMeasureDpi = 600;
 
 } // namespace report

@@ -2,6 +2,29 @@
 
 namespace report {
 
+namespace {
+
+// Adds an object or band to the list that owns it.
+template <typename T, typename Base, typename... Args>
+T &addOwned(std::vector<std::unique_ptr<Base>> &owner, Args &&...args) {
+  auto item = std::make_unique<T>(std::forward<Args>(args)...);
+  T &ref = *item;
+  owner.push_back(std::move(item));
+  return ref;
+}
+
+// A band that comes once (a page header, a column header): made on first use, its height set on
+// every use.
+Band &singleBand(std::unique_ptr<Band> &band, const QString &name, double height) {
+  if (!band)
+    band = std::make_unique<Band>(name, height);
+  else
+    band->setHeight(height);
+  return *band;
+}
+
+} // namespace
+
 Text &Text::setText(const QString &text) {
   m_text = text;
   return *this;
@@ -146,17 +169,11 @@ Text &Band::addText(const QRectF &rect, const QString &text) {
 }
 
 Text &Band::addText(const QString &name, const QRectF &rect, const QString &text) {
-  auto object = std::make_unique<Text>(name, rect, text);
-  Text &ref = *object;
-  m_objects.push_back(std::move(object));
-  return ref;
+  return addOwned<Text>(m_objects, name, rect, text);
 }
 
 Line &Band::addLine(const QLineF &line, double width) {
-  auto object = std::make_unique<Line>(QString(), line, width);
-  Line &ref = *object;
-  m_objects.push_back(std::move(object));
-  return ref;
+  return addOwned<Line>(m_objects, QString(), line, width);
 }
 
 Line &Band::addHLine(double y, double x1, double x2, double width) {
@@ -164,10 +181,7 @@ Line &Band::addHLine(double y, double x1, double x2, double width) {
 }
 
 Chart &Band::addChart(const QString &name, const QRectF &rect) {
-  auto object = std::make_unique<Chart>(name, rect);
-  Chart &ref = *object;
-  m_objects.push_back(std::move(object));
-  return ref;
+  return addOwned<Chart>(m_objects, name, rect);
 }
 
 Object *Band::findObject(const QString &name) const {
@@ -180,11 +194,7 @@ Object *Band::findObject(const QString &name) const {
 }
 
 Band &DataBand::header(double height) {
-  if (!m_header)
-    m_header = std::make_unique<Band>(name() + QStringLiteral("Header"), height);
-  else
-    m_header->setHeight(height);
-  return *m_header;
+  return singleBand(m_header, name() + QStringLiteral("Header"), height);
 }
 
 DataBand &DataBand::setRepeatHeader(bool repeat) {
@@ -193,11 +203,7 @@ DataBand &DataBand::setRepeatHeader(bool repeat) {
 }
 
 Band &DataBand::footer(double height) {
-  if (!m_footer)
-    m_footer = std::make_unique<Band>(name() + QStringLiteral("Footer"), height);
-  else
-    m_footer->setHeight(height);
-  return *m_footer;
+  return singleBand(m_footer, name() + QStringLiteral("Footer"), height);
 }
 
 DataBand::Group &DataBand::addGroup(const QString &condition, double headerHeight,
@@ -227,31 +233,19 @@ Page &Page::setMargins(double left, double top, double right, double bottom) {
 }
 
 Band &Page::pageHeader(double height) {
-  if (!m_pageHeader)
-    m_pageHeader = std::make_unique<Band>(QStringLiteral("PageHeader"), height);
-  else
-    m_pageHeader->setHeight(height);
-  return *m_pageHeader;
+  return singleBand(m_pageHeader, QStringLiteral("PageHeader"), height);
 }
 
 Band &Page::pageFooter(double height) {
-  if (!m_pageFooter)
-    m_pageFooter = std::make_unique<Band>(QStringLiteral("PageFooter"), height);
-  else
-    m_pageFooter->setHeight(height);
-  return *m_pageFooter;
+  return singleBand(m_pageFooter, QStringLiteral("PageFooter"), height);
 }
 
 Band &Page::addBand(const QString &name, double height) {
-  m_body.push_back(std::make_unique<Band>(name, height));
-  return *m_body.back();
+  return addOwned<Band>(m_body, name, height);
 }
 
 DataBand &Page::addData(const QString &name, const QString &dataset, double height) {
-  auto band = std::make_unique<DataBand>(name, dataset, height);
-  DataBand &ref = *band;
-  m_body.push_back(std::move(band));
-  return ref;
+  return addOwned<DataBand>(m_body, name, dataset, height);
 }
 
 Page &Page::setStartOnNewPage(bool newPage) {

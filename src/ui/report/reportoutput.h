@@ -38,7 +38,8 @@ void paintPage(QPainter &painter, const PlacedPage &page, QPointF origin = {});
 QImage pageImage(const PlacedPage &page, double dpi);
 
 bool writePdf(const PreparedReport &report, const QString &path, QString *error = nullptr);
-// "Default" or an empty name means the system's default printer.
+// "Default" (any case) or an empty name means the system's default printer.
+bool isDefaultPrinter(const QString &printerName);
 bool printPages(const PreparedReport &report, const QString &printerName,
                 QString *error = nullptr);
 

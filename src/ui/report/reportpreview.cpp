@@ -197,18 +197,17 @@ QString PreviewWidget::statusText() const { return m_status->text(); }
 
 bool PreviewWidget::print() {
   QString error;
-  if (!printPages(m_pages, m_options.printerName, &error)) {
-    report(error);
-    return false;
-  }
-  report(QStringLiteral("Dicetak ke %1").arg(m_options.printerName));
-  Q_EMIT printed();
-  return true;
+  return sentToPrinter(printPages(m_pages, m_options.printerName, &error), error);
 }
 
 bool PreviewWidget::printText() {
   QString error;
-  if (!sendRaw(dotMatrixText(m_pages, m_options.text), m_options.printerName, &error)) {
+  return sentToPrinter(
+      sendRaw(dotMatrixText(m_pages, m_options.text), m_options.printerName, &error), error);
+}
+
+bool PreviewWidget::sentToPrinter(bool sent, const QString &error) {
+  if (!sent) {
     report(error);
     return false;
   }

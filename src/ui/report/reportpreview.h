@@ -69,6 +69,8 @@ private:
   void render();
   void updateState();
   void report(const QString &message);
+  // Reports how a print went and tells the window when it was sent.
+  bool sentToPrinter(bool sent, const QString &error);
   double screenDpi() const;
 
   PreparedReport m_pages;

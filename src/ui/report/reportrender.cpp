@@ -149,6 +149,11 @@ void paintAll(QPagedPaintDevice &device, QPainter &painter, const PreparedReport
 
 } // namespace
 
+bool isDefaultPrinter(const QString &printerName) {
+  return printerName.isEmpty() ||
+         printerName.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0;
+}
+
 double TextOptions::charactersPerInch() const {
   if (!condensed)
     return cpi;
@@ -204,8 +209,7 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error)
 }
 
 bool printPages(const PreparedReport &report, const QString &printerName, QString *error) {
-  const bool byDefault = printerName.isEmpty() ||
-                         printerName.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0;
+  const bool byDefault = isDefaultPrinter(printerName);
   const QPrinterInfo info =
       byDefault ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
   if (info.isNull()) {

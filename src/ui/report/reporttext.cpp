@@ -12,6 +12,11 @@ namespace report {
 
 namespace {
 
+// Rows of the character grid down a page of this height in millimetres.
+int gridRows(double heightMm) {
+  return int(std::floor(heightMm * TextOptions::linesPerInch / 25.4 + 0.01));
+}
+
 struct Cell {
   QChar ch = QLatin1Char(' ');
   bool bold = false;
@@ -22,7 +27,7 @@ public:
   Grid(const PlacedPage &page, const TextOptions &options)
       : m_cpi(options.charactersPerInch()),
         m_columns(int(std::floor(page.size.width() * m_cpi / 25.4 + 0.01))),
-        m_rows(int(std::floor(page.size.height() * TextOptions::linesPerInch / 25.4 + 0.01))),
+        m_rows(gridRows(page.size.height())),
         m_cells(size_t(m_rows), std::vector<Cell>(size_t(m_columns))) {
     for (const PlacedItem &item : page.items)
       if (item.kind == PlacedItem::Text)
@@ -239,8 +244,7 @@ QByteArray dotMatrixText(const PreparedReport &report, const TextOptions &option
   out += ESC;
   out += '2'; // 1/6 inch line spacing
   if (!report.pages.empty()) {
-    const int lines = int(std::floor(report.pages.front().size.height() *
-                                     TextOptions::linesPerInch / 25.4 + 0.01));
+    const int lines = gridRows(report.pages.front().size.height());
     out += ESC;
     out += 'C';
     out += char(std::clamp(lines, 1, 127)); // page length in lines
@@ -290,7 +294,7 @@ bool writeText(const QByteArray &bytes, const QString &path, QString *error) {
 
 bool sendRaw(const QByteArray &bytes, const QString &printerName, QString *error) {
   QStringList args{QStringLiteral("-o"), QStringLiteral("raw")};
-  if (!printerName.isEmpty() && printerName.compare(QLatin1String("Default"), Qt::CaseInsensitive) != 0)
+  if (!isDefaultPrinter(printerName))
     args << QStringLiteral("-d") << printerName;
   QProcess lp;
   lp.start(QStringLiteral("lp"), args);
