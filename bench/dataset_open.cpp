@@ -11,6 +11,7 @@
 #include "db/dataset.h"
 #include "db/datasetmodel.h"
 #include "db/resultset.h"
+#include "support/baresql.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,11 +38,6 @@ QString socketPath() {
 }
 
 size_t heapInUse() { return mallinfo2().uordblks; }
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 MYSQL *bareConnect(const char *database) {
   MYSQL *m = mysql_init(nullptr);

@@ -2,10 +2,8 @@
 // posttrans as the sales window posts it; milliseconds per line and the ratio to the same number
 // of plain single-row inserts in the same run, once in a database without history and once in
 // one with a year of history (200,000 posted lines). Prepare both with bench/gendata (README).
-#include <mysql.h>
+#include "support/baresql.h"
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
@@ -14,52 +12,8 @@
 
 namespace {
 
-struct Db {
-  MYSQL *m = nullptr;
-  explicit Db(const std::string &socket, const std::string &database) {
-    m = mysql_init(nullptr);
-    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    if (!mysql_real_connect(m, nullptr, "tokoria_admin", "tokoria-admin", database.c_str(), 0, socket.c_str(),
-                            CLIENT_MULTI_RESULTS)) {
-      std::fprintf(stderr, "cannot connect to %s: %s\n", database.c_str(), mysql_error(m));
-      std::exit(2);
-    }
-    run("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')");
-  }
-  ~Db() { mysql_close(m); }
-  // Runs a statement, reads every result; returns the first value of the last result.
-  std::string run(const std::string &sql) {
-    if (mysql_real_query(m, sql.data(), sql.size()) != 0)
-      fail(sql);
-    std::string first;
-    for (;;) {
-      if (MYSQL_RES *r = mysql_store_result(m)) {
-        if (MYSQL_ROW row = mysql_fetch_row(r))
-          first = row[0] ? row[0] : "";
-        mysql_free_result(r);
-      } else if (mysql_field_count(m) != 0) {
-        fail(sql);
-      }
-      const int next = mysql_next_result(m);
-      if (next < 0)
-        break;
-      if (next > 0)
-        fail(sql);
-    }
-    return first;
-  }
-  [[noreturn]] void fail(const std::string &sql) {
-    std::fprintf(stderr, "statement failed: %s\n%s\n", mysql_error(m), sql.c_str());
-    std::exit(3);
-  }
-};
-
-double now() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 // A ticket of the code with its header filled; returns its number and header id.
-std::string ticket(Db &db, const char *code, const std::string &header, std::string &id) {
+std::string ticket(BareSql &db, const char *code, const std::string &header, std::string &id) {
   const std::string number = db.run(std::string("CALL calltrans(NULL, 'K09', '") + code + "', 'BENCH', @hasil)");
   id = db.run("select id from temptrans where notrans = '" + number + "'");
   db.run("update temptrans set " + header + " where id = " + id);
@@ -67,7 +21,8 @@ std::string ticket(Db &db, const char *code, const std::string &header, std::str
 }
 
 // Lines as the window saves them, one statement per line.
-void lines(Db &db, const std::string &id, const std::vector<int> &items, int qty, const char *price) {
+void lines(BareSql &db, const std::string &id, const std::vector<int> &items, int qty,
+           const char *price) {
   for (int item : items)
     db.run("insert into tempdet (idtrans, id, idbarang, kode, qtynota, isi, qty, harga, diskon2, idsatuan, idlokasi, tipe) "
            "select " + id + ", concat(" + id + ", '.', id), id, kode, " + std::to_string(qty) + ", 1, " +
@@ -75,20 +30,21 @@ void lines(Db &db, const std::string &id, const std::vector<int> &items, int qty
 }
 
 // Milliseconds for N plain single-row inserts, each committed on its own like a posting.
-double plainInserts(Db &db, int n) {
+double plainInserts(BareSql &db, int n) {
   db.run("create table if not exists bench_polos (id int primary key, kode varchar(50), nilai decimal(18,2))");
   db.run("truncate table bench_polos");
-  const double t0 = now();
+  const double t0 = nowMs();
   for (int i = 1; i <= n; ++i)
     db.run("insert into bench_polos values (" + std::to_string(i) + ", 'BARIS-" + std::to_string(i) + "', 12500)");
-  return now() - t0;
+  return nowMs() - t0;
 }
 
 struct Shop {
   Shop(const char *label, const std::string &socket, const std::string &database)
-      : name(label), db(std::make_unique<Db>(socket, database)) {}
+      : name(label),
+        db(std::make_unique<BareSql>(socket, database, "tokoria_admin", "tokoria-admin")) {}
   std::string name;
-  std::unique_ptr<Db> db;
+  std::unique_ptr<BareSql> db;
   std::string sale; // header of a sale
   double bigMs = 0, bigBase = 0, smallMs = 0, wholeMs = 0, smallBase = 0;
   std::vector<double> bigRuns, bigBaseRuns;
@@ -96,7 +52,7 @@ struct Shop {
 
 // Stock for the items the sales take, bought at the shop (not timed).
 void prepare(Shop &shop) {
-  Db &db = *shop.db;
+  BareSql &db = *shop.db;
   std::vector<int> items;
   for (int i = 1; i <= 1000; ++i)
     items.push_back(i);
@@ -112,43 +68,38 @@ void prepare(Shop &shop) {
 
 // One sale of 200 lines; its posting time and that of 200 plain inserts right after.
 void bigSale(Shop &shop) {
-  Db &db = *shop.db;
+  BareSql &db = *shop.db;
   std::string id;
   const std::string number = ticket(db, "PJ", shop.sale, id);
   std::vector<int> items;
   for (int i = 1; i <= 200; ++i)
     items.push_back(i);
   lines(db, id, items, 1, "1500");
-  const double t0 = now();
+  const double t0 = nowMs();
   db.run("call posttrans('" + number + "')");
-  shop.bigRuns.push_back(now() - t0);
+  shop.bigRuns.push_back(nowMs() - t0);
   db.run("delete from temptrans where id = " + id);
   shop.bigBaseRuns.push_back(plainInserts(db, 200));
 }
 
 // A block of sales of 5 lines one after another, and as many plain inserts as lines.
 void smallSales(Shop &shop, int first, int count) {
-  Db &db = *shop.db;
+  BareSql &db = *shop.db;
   std::string id;
   for (int s = first; s < first + count; ++s) {
-    const double w0 = now();
+    const double w0 = nowMs();
     const std::string number = ticket(db, "PJ", shop.sale, id);
     std::vector<int> five;
     for (int k = 0; k < 5; ++k)
       five.push_back(1 + (s * 5 + k) % 1000);
     lines(db, id, five, 1, "1500");
-    const double t0 = now();
+    const double t0 = nowMs();
     db.run("call posttrans('" + number + "')");
-    shop.smallMs += now() - t0;
+    shop.smallMs += nowMs() - t0;
     db.run("delete from temptrans where id = " + id);
-    shop.wholeMs += now() - w0;
+    shop.wholeMs += nowMs() - w0;
   }
   shop.smallBase += plainInserts(db, count * 5);
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 } // namespace

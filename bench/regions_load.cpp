@@ -4,23 +4,18 @@
 // folder given as the first argument.
 #include "dataservices/regionfiles.h"
 #include "db/dataset.h"
+#include "support/baresql.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // The tables as the data module keeps them: new memory datasets, the cascade linked, the
 // all-villages table open as after the module loaded.

@@ -7,6 +7,7 @@
 //   build/bench/bench_tradeline [--socket .run/testdb/mysqld.sock] [--database NAME] [--lines N]
 #include "dataservices/ticketwindow.h"
 #include "dataservices/udm.h"
+#include "support/baresql.h"
 #include "trade/Utrans2.h"
 #include "ui/datagrid.h"
 #include "ui/gridview.h"
@@ -17,22 +18,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTableView>
-#include <mysql.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
-
-double now() {
-  return std::chrono::duration<double, std::milli>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 // Tells what the window shows; a bench that sees a message has not measured a clean line.
 class QuietPrompts : public ui::Prompts {
@@ -69,38 +62,6 @@ void typeText(const QString &text) {
   }
 }
 
-// The same statements without the window: what a line costs the server and the network.
-struct Raw {
-  MYSQL *m = nullptr;
-  Raw(const std::string &socket, const std::string &db) {
-    m = mysql_init(nullptr);
-    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    if (!mysql_real_connect(m, nullptr, "tokoria", "tokoria-client", db.c_str(), 0, socket.c_str(),
-                            CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS)) {
-      std::fprintf(stderr, "cannot connect: %s\n", mysql_error(m));
-      std::exit(2);
-    }
-  }
-  ~Raw() { mysql_close(m); }
-  std::string run(const std::string &sql) {
-    if (mysql_real_query(m, sql.data(), sql.size()) != 0) {
-      std::fprintf(stderr, "%s\n%s\n", mysql_error(m), sql.c_str());
-      std::exit(3);
-    }
-    std::string first;
-    for (;;) {
-      if (MYSQL_RES *r = mysql_store_result(m)) {
-        if (MYSQL_ROW row = mysql_fetch_row(r); row && row[0])
-          first = row[0];
-        mysql_free_result(r);
-      }
-      if (mysql_next_result(m) != 0)
-        break;
-    }
-    return first;
-  }
-};
-
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -120,15 +81,16 @@ int main(int argc, char *argv[]) {
   }
 
   // Items with stock at the shop, each sold once.
-  Raw raw(socket, database);
+  // The same statements without the window: what a line costs the server and the network.
+  BareSql raw(socket, database, "tokoria", "tokoria-client");
   std::vector<std::pair<std::string, std::string>> items; // code, id
   {
     const std::string sql = "select b.kode, b.id from stok s join brg b on b.id = s.idbarang "
                             "where s.idlokasi = 1 and s.stok >= 2 order by b.id limit " +
                             std::to_string(2 * lines);
-    if (mysql_real_query(raw.m, sql.data(), sql.size()) != 0)
+    if (mysql_real_query(raw.handle(), sql.data(), sql.size()) != 0)
       return 3;
-    MYSQL_RES *r = mysql_store_result(raw.m);
+    MYSQL_RES *r = mysql_store_result(raw.handle());
     while (MYSQL_ROW row = mysql_fetch_row(r))
       items.emplace_back(row[0], row[1]);
     mysql_free_result(r);
@@ -146,7 +108,7 @@ int main(int argc, char *argv[]) {
   raw.run("update temptrans set idlokasi = 1, idkontak = 302, idpegawai = 2, jharga = 'JUAL1' "
           "where id = " +
           rawId);
-  const double rawStart = now();
+  const double rawStart = nowMs();
   for (int i = 0; i < lines; ++i) {
     const std::string &id = items[size_t(lines + i)].second;
     raw.run("select b.*, s.satuan from brgsatuan b inner join satuan s on s.id = b.idsatuan where "
@@ -162,7 +124,7 @@ int main(int argc, char *argv[]) {
             "select * from tempdet where ID = '" +
             rawId + "." + id + "'");
   }
-  const double rawPerLine = (now() - rawStart) / lines;
+  const double rawPerLine = (nowMs() - rawStart) / lines;
   raw.run("delete from temptrans where id = " + rawId);
 
   // The window, as the master-data step leaves the data module.
@@ -204,21 +166,21 @@ int main(int argc, char *argv[]) {
   std::vector<double> perLine, perKey;
   const quint64 tripsBefore = dm->server.roundTrips();
   for (int i = 0; i < lines; ++i) {
-    const double start = now();
+    const double start = nowMs();
     for (const QChar c : QString::fromStdString(items[size_t(i)].first)) {
-      const double k = now();
+      const double k = nowMs();
       typeText(QString(c));
-      perKey.push_back(now() - k);
+      perKey.push_back(nowMs() - k);
     }
     for (const int code : {int(Qt::Key_Return), -1, int(Qt::Key_Down)}) {
-      const double k = now();
+      const double k = nowMs();
       if (code < 0)
         typeText(QStringLiteral("1"));
       else
         key(code);
-      perKey.push_back(now() - k);
+      perKey.push_back(nowMs() - k);
     }
-    perLine.push_back(now() - start);
+    perLine.push_back(nowMs() - start);
   }
   const double trips = double(dm->server.roundTrips() - tripsBefore) / lines;
   const int saved = w->Detail->rowCount() - 1;

@@ -8,6 +8,9 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 export CCACHE_BASEDIR=$TOP
 export CCACHE_NOHASHDIR=1
 
+# The demo shop's server port, unless TOKORIA_DB_PORT chooses another.
+DEFAULT_DB_PORT=3052
+
 die() { echo "error: $*" >&2; exit 1; }
 say() { echo "== $*"; }
 
@@ -21,6 +24,7 @@ clone_port() { # base
 
 build_tokoria() { # [build type]
   "$TOP/scripts/setup"
+  export TOKORIA_SETUP_DONE=1 # the scripts this one starts need not check the packages again
   local type=${1:-${TOKORIA_BUILD_TYPE:-RelWithDebInfo}}
   mkdir -p "$CCACHE_DIR"
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then

@@ -278,6 +278,46 @@ BEGIN
   END IF;
 END//
 
+-- Refuses a number that another posted transaction already carries.
+CREATE PROCEDURE nomor_cek(IN p_id BIGINT, IN p_notrans VARCHAR(50))
+BEGIN
+  DECLARE v_pesan VARCHAR(300);
+  IF EXISTS (SELECT 1 FROM tr WHERE notrans = p_notrans AND id <> p_id) THEN
+    SET v_pesan = CONCAT('Nomor transaksi ', p_notrans, ' sudah dipakai transaksi lain');
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
+  END IF;
+END//
+
+-- The text of a transaction's journal lines: the name of its code (else the code), its number
+-- and its contact's name.
+CREATE FUNCTION jurnal_uraian(p_ket VARCHAR(100), p_kd VARCHAR(5), p_notrans VARCHAR(50), p_idkontak INT)
+RETURNS VARCHAR(255)
+READS SQL DATA
+BEGIN
+  RETURN LEFT(CONCAT(IFNULL(p_ket, p_kd), ' ', p_notrans,
+                     IFNULL(CONCAT(' - ', (SELECT nama FROM ktk WHERE id = p_idkontak)), '')), 255);
+END//
+
+-- Writes the credit of P_ID: P_KREDIT on the account P_REK, due P_TEMPO, less what settlements
+-- paid against it before (they stay with it: P_LUNAS). Refused when they paid more than the credit
+-- now is; nothing is written when there is neither credit nor a settlement.
+CREATE PROCEDURE kredit_tulis(IN p_id BIGINT, IN p_notrans VARCHAR(50), IN p_rek VARCHAR(20),
+                              IN p_kredit DECIMAL(18,2), IN p_tempo DATETIME,
+                              OUT p_lunas DECIMAL(18,2))
+BEGIN
+  DECLARE v_pesan VARCHAR(500);
+  SELECT IFNULL(SUM(nilai), 0) INTO p_lunas FROM kas WHERE refidtrans = p_id;
+  IF p_kredit <> 0 OR p_lunas <> 0 THEN
+    IF p_kredit - p_lunas < 0 THEN
+      SET v_pesan = CONCAT('Perubahan data tidak dizinkan: transaksi ', p_notrans, ' sudah dilunasi ',
+                           angka(p_lunas), ', lebih dari kreditnya ', angka(p_kredit));
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
+    END IF;
+    INSERT INTO trkredit (id, rek_kredit, kredit, potongnota, pembayaran, saldo, tempo)
+      VALUES (p_id, p_rek, p_kredit, 0, p_lunas, p_kredit - p_lunas, p_tempo);
+  END IF;
+END//
+
 -- Posts the ticket P_NOTRANS with the posting of its kind (BARANG, KAS or POIN) in one
 -- transaction; a refusal rolls everything back. Postings that meet on the same items or credits
 -- are serialised by row locks; one that lost a deadlock is tried again.

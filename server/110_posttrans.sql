@@ -35,8 +35,7 @@ BEGIN
   IF v_kd IN ('PB', 'PJ') AND v_rekkredit_h IS NOT NULL THEN
     SET v_rekkredit = v_rekkredit_h;
   END IF;
-  SET v_uraian = LEFT(CONCAT(IFNULL(v_ket, v_kd), ' ', v_notrans,
-                             IFNULL(CONCAT(' - ', (SELECT nama FROM ktk WHERE id = v_idkontak)), '')), 255);
+  SET v_uraian = jurnal_uraian(v_ket, v_kd, v_notrans, v_idkontak);
 
   CALL periode_cek(v_tanggal, v_notrans);
   IF v_idlokasi IS NULL OR NOT EXISTS (SELECT 1 FROM lokasi WHERE id = v_idlokasi) THEN
@@ -51,10 +50,7 @@ BEGIN
     SET v_pesan = CONCAT('Kontak transaksi ', v_notrans, ' belum ditentukan');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
   END IF;
-  IF EXISTS (SELECT 1 FROM tr WHERE notrans = v_notrans AND id <> p_id) THEN
-    SET v_pesan = CONCAT('Nomor transaksi ', v_notrans, ' sudah dipakai transaksi lain');
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
-  END IF;
+  CALL nomor_cek(p_id, v_notrans);
 
   -- the lines, with the accounts of their item group
   CALL posting_siapkan();
@@ -375,16 +371,7 @@ BEGIN
 
   -- the unpaid remainder on its credit account; settlements made earlier stay with it
   IF v_kd IN ('PB', 'PJ') THEN
-    SELECT IFNULL(SUM(nilai), 0) INTO v_lunas FROM kas WHERE refidtrans = p_id;
-    IF v_kredit <> 0 OR v_lunas <> 0 THEN
-      IF v_kredit - v_lunas < 0 THEN
-        SET v_pesan = CONCAT('Perubahan data tidak dizinkan: transaksi ', v_notrans, ' sudah dilunasi ',
-                             angka(v_lunas), ', lebih dari kreditnya ', angka(v_kredit));
-        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
-      END IF;
-      INSERT INTO trkredit (id, rek_kredit, kredit, potongnota, pembayaran, saldo, tempo)
-        VALUES (p_id, v_rekkredit, v_kredit, 0, v_lunas, v_kredit - v_lunas, v_tempo);
-    END IF;
+    CALL kredit_tulis(p_id, v_notrans, v_rekkredit, v_kredit, v_tempo, v_lunas);
     INSERT INTO trbayar (id, rek_kas, nilaitotal, bayar, potong) VALUES (p_id, v_reklkas, v_nilaitotal, v_bayar, 0);
   ELSEIF v_kd IN ('RB', 'RJ') THEN
     SET v_bayar = v_kembali;

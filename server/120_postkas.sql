@@ -28,10 +28,7 @@ BEGIN
     FROM temptrans WHERE id = p_id FOR UPDATE;
   SELECT keterangan, rek, rekkredit INTO v_ket, v_rek, v_rekkredit FROM datakode WHERE kode = v_kd;
   CALL periode_cek(v_tanggal, v_notrans);
-  IF EXISTS (SELECT 1 FROM tr WHERE notrans = v_notrans AND id <> p_id) THEN
-    SET v_pesan = CONCAT('Nomor transaksi ', v_notrans, ' sudah dipakai transaksi lain');
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
-  END IF;
+  CALL nomor_cek(p_id, v_notrans);
   -- a cash voucher without a contact is booked on the general contact
   IF v_kd IN ('KM', 'KK') AND v_idkontak IS NULL THEN
     SET v_idkontak = CAST(konfig('KONTAK_UMUM') AS UNSIGNED);
@@ -40,8 +37,7 @@ BEGIN
     SET v_pesan = CONCAT('Kontak transaksi ', v_notrans, ' belum ditentukan');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
   END IF;
-  SET v_uraian = LEFT(CONCAT(IFNULL(v_ket, v_kd), ' ', v_notrans,
-                             IFNULL(CONCAT(' - ', (SELECT nama FROM ktk WHERE id = v_idkontak)), '')), 255);
+  SET v_uraian = jurnal_uraian(v_ket, v_kd, v_notrans, v_idkontak);
 
   CALL posting_siapkan();
   IF EXISTS (SELECT 1 FROM tr WHERE id = p_id) THEN
@@ -100,14 +96,7 @@ BEGIN
     END IF;
     -- the money went through a cash account, else the amount is an adjustment
     SET v_lawan = COALESCE(v_kas, konfig('REKPENYESUAIANHP'), v_rek);
-    SELECT IFNULL(SUM(nilai), 0) INTO v_lunas FROM kas WHERE refidtrans = p_id;
-    IF v_jumlah - v_lunas < 0 THEN
-      SET v_pesan = CONCAT('Perubahan data tidak dizinkan: transaksi ', v_notrans, ' sudah dilunasi ',
-                           angka(v_lunas), ', lebih dari kreditnya ', angka(v_jumlah));
-      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
-    END IF;
-    INSERT INTO trkredit (id, rek_kredit, kredit, potongnota, pembayaran, saldo, tempo)
-      VALUES (p_id, v_rekk, v_jumlah, 0, v_lunas, v_jumlah - v_lunas, v_tempo);
+    CALL kredit_tulis(p_id, v_notrans, v_rekk, v_jumlah, v_tempo, v_lunas);
     INSERT INTO tk_jurnal (rek, uraian, debit, kredit) VALUES
       (IF(v_kd = 'HU', v_lawan, v_rekk), v_uraian, v_jumlah, 0),
       (IF(v_kd = 'HU', v_rekk, v_lawan), v_uraian, 0, v_jumlah);
@@ -216,14 +205,7 @@ BEGIN
            NULL, t.refnotrans, IFNULL(t.tempo, v_tempo), IFNULL(t.dibayar, 1), IFNULL(t.tipe, 'KREDIT')
       FROM tempkas t LEFT JOIN rekening r ON r.kode = v_rekk
      WHERE t.idtrans = p_id AND IFNULL(t.nilai, 0) <> 0;
-    SELECT IFNULL(SUM(nilai), 0) INTO v_lunas FROM kas WHERE refidtrans = p_id;
-    IF v_jumlah - v_lunas < 0 THEN
-      SET v_pesan = CONCAT('Perubahan data tidak dizinkan: transaksi ', v_notrans, ' sudah dilunasi ',
-                           angka(v_lunas), ', lebih dari kreditnya ', angka(v_jumlah));
-      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
-    END IF;
-    INSERT INTO trkredit (id, rek_kredit, kredit, potongnota, pembayaran, saldo, tempo)
-      VALUES (p_id, v_rekk, v_jumlah, 0, v_lunas, v_jumlah - v_lunas, v_tempo);
+    CALL kredit_tulis(p_id, v_notrans, v_rekk, v_jumlah, v_tempo, v_lunas);
     INSERT INTO tk_jurnal (rek, uraian, debit, kredit)
       SELECT rekkas, v_uraian, IF(v_kd = 'OH', nilai, 0), IF(v_kd = 'OP', nilai, 0) FROM kas WHERE idtrans = p_id;
     INSERT INTO tk_jurnal (rek, uraian, debit, kredit)

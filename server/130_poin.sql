@@ -67,12 +67,8 @@ BEGIN
     FROM temptrans WHERE id = p_id FOR UPDATE;
   SELECT keterangan, rek, COALESCE(rek_pembulatan, rek) INTO v_ket, v_rek, v_rekbulat FROM datakode WHERE kode = 'GP';
   CALL periode_cek(v_tanggal, v_notrans);
-  IF EXISTS (SELECT 1 FROM tr WHERE notrans = v_notrans AND id <> p_id) THEN
-    SET v_pesan = CONCAT('Nomor transaksi ', v_notrans, ' sudah dipakai transaksi lain');
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
-  END IF;
-  SET v_uraian = LEFT(CONCAT(IFNULL(v_ket, 'GP'), ' ', v_notrans,
-                             IFNULL(CONCAT(' - ', (SELECT nama FROM ktk WHERE id = v_idkontak)), '')), 255);
+  CALL nomor_cek(p_id, v_notrans);
+  SET v_uraian = jurnal_uraian(v_ket, 'GP', v_notrans, v_idkontak);
   CALL posting_siapkan();
   IF EXISTS (SELECT 1 FROM tr WHERE id = p_id) THEN
     CALL tr_balik(p_id, TRUE);

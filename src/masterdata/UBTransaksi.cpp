@@ -37,10 +37,6 @@ QPushButton *button(const QString &name, const QString &text, int tag, QWidget *
   return b;
 }
 
-bool plainKey(Qt::KeyboardModifiers m) {
-  return (m & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
 } // namespace
 
 TFBTRANSAKSI::TFBTRANSAKSI(const QString &name, QWidget *parent) : QWidget(parent) {
@@ -188,11 +184,7 @@ void TFBTRANSAKSI::DatakodeAfterOpen() {
       remembered = ds->value(key);
   }
   {
-    G1->beginUpdate();
-    struct EndUpdate {
-      ui::GridView *v;
-      ~EndUpdate() { v->endUpdate(); }
-    } end{G1};
+    masterdata::ViewUpdate update(G1);
     ds->close();
     ds->setParam(QStringLiteral("KODE"), Datakode->param(QStringLiteral("KODE")));
     ds->setParam(QStringLiteral("TGL1"), TGL1->date());
@@ -268,7 +260,7 @@ void TFBTRANSAKSI::G1KeyDown(ui::GridKey &k) {
     close();
     return;
   }
-  if (!plainKey(k.modifiers))
+  if (!masterdata::plainKey(k.modifiers))
     return;
   int tag = 0;
   if (k.key == Qt::Key_F2)
@@ -316,7 +308,7 @@ bool TFBTRANSAKSI::eventFilter(QObject *watched, QEvent *event) {
     for (ui::DBDateEdit *field : {TGL1, TGL2})
       if (watched == field->lineEdit()) {
         auto *k = static_cast<QKeyEvent *>(event);
-        if (plainKey(k->modifiers()) && periodKey(field, k->key()))
+        if (masterdata::plainKey(k->modifiers()) && periodKey(field, k->key()))
           return true;
       }
   return QWidget::eventFilter(watched, event);

@@ -81,12 +81,7 @@ void restoreListLayout(ui::GridView *view, const QString &listName, ui::DataGrid
   BusyCursor busy;
   const bool neverSetUp = !QFile::exists(ui::gridLayoutFile(listName));
   {
-    view->beginUpdate();
-    // Whatever happens, the grid shows again.
-    struct EndUpdate {
-      ui::GridView *v;
-      ~EndUpdate() { v->endUpdate(); }
-    } end{view};
+    ViewUpdate update(view);
     if (db::Dataset *ds = view->dataset(); ds && !ds->isActive())
       ds->open();
     try {
@@ -131,6 +126,13 @@ QString shopName() {
     if (auto *field = dm->findChild<QLineEdit *>(QStringLiteral("EPerusahaan")))
       return field->text();
   return QStringLiteral("Tokoria Motor");
+}
+
+ViewUpdate::ViewUpdate(ui::GridView *view) : m_view(view) {
+  m_view->beginUpdate();
+}
+ViewUpdate::~ViewUpdate() {
+  m_view->endUpdate();
 }
 
 BusyCursor::BusyCursor() {

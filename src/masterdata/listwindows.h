@@ -49,6 +49,23 @@ void addSettingTableEntry(ui::DataGrid *grid, QAction *setting);
 // The shop's name as the start page holds it, for the first line of printed lists.
 QString shopName();
 
+// A key pressed without Shift, Control or Alt (the keypad's own keys count as plain).
+inline bool plainKey(Qt::KeyboardModifiers modifiers) {
+  return (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// The view's column and band changes within a scope show once, at its end, whatever happens.
+class ViewUpdate {
+public:
+  explicit ViewUpdate(ui::GridView *view);
+  ~ViewUpdate();
+  ViewUpdate(const ViewUpdate &) = delete;
+  ViewUpdate &operator=(const ViewUpdate &) = delete;
+
+private:
+  ui::GridView *m_view;
+};
+
 // The hourglass over a piece of work (nested uses are fine).
 class BusyCursor {
 public:

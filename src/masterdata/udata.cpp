@@ -66,11 +66,6 @@ QPushButton *button(const QString &name, const QString &text, QWidget *parent) {
   return b;
 }
 
-QVariant keyOf(const ui::LookupEditBase *e) {
-  const QVariant v = e->editValue();
-  return v.isValid() ? v : QVariant();
-}
-
 bool visibleIn(const QWidget *w) {
   return !w->isHidden();
 }
@@ -375,17 +370,17 @@ void TFBData::assignParameters() {
   if (visibleIn(TGL2))
     set("TGL2", TGL2->date());
   for (const char *p : {"IDKONTAK", "KONTAK"})
-    set(p, keyOf(EKontak));
+    set(p, EKontak->editValue());
   for (const char *p : {"IDLOKASI", "LOKASI"})
-    set(p, keyOf(ELokasi));
+    set(p, ELokasi->editValue());
   for (const char *p : {"IDPEGAWAI", "PEGAWAI"})
-    set(p, keyOf(EPegawai));
+    set(p, EPegawai->editValue());
   // REK is filled like REKKAS and NOREK: the report asked for the account it shows a field for.
   for (const char *p : {"REKKAS", "NOREK", "REK"})
-    set(p, keyOf(EREKKAS));
+    set(p, EREKKAS->editValue());
   for (const char *p : {"IDBARANG", "KDBR"})
-    set(p, keyOf(EKDBRG));
-  set("IDSATUAN", keyOf(ESATUAN));
+    set(p, EKDBRG->editValue());
+  set("IDSATUAN", ESATUAN->editValue());
   if (names.contains(QStringLiteral("ISI"))) {
     QVariant isi;
     if (TDM *dm = DM()) {
@@ -393,8 +388,8 @@ void TFBData::assignParameters() {
       q.close();
       q.setSql(QStringLiteral(
           "select isi from brgsatuan where id = :idbarang and idsatuan = :idsatuan"));
-      q.setParam(QStringLiteral("idbarang"), keyOf(EKDBRG));
-      q.setParam(QStringLiteral("idsatuan"), keyOf(ESATUAN));
+      q.setParam(QStringLiteral("idbarang"), EKDBRG->editValue());
+      q.setParam(QStringLiteral("idsatuan"), ESATUAN->editValue());
       q.open();
       if (!q.isEmpty())
         isi = q.value(QStringLiteral("isi"));
@@ -463,7 +458,7 @@ void TFBData::GDCellDblClick() {
 void TFBData::G1KeyDown(ui::GridKey &k) {
   if (k.editing)
     return;
-  const bool plain = (k.modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
+  const bool plain = masterdata::plainKey(k.modifiers);
   if (k.key == Qt::Key_F4 && k.modifiers == Qt::ControlModifier) {
     k.handled = true;
     close();

@@ -141,6 +141,7 @@ private:
   void setCaptionForTicket();
 
   // Utrans2_header.cpp
+  static bool isBlank(const QVariant &value);
   void headerChanged(db::Field &field);
   void contactChanged();
   void amountsChanged();
@@ -164,7 +165,9 @@ private:
   void searchItem(const QString &initialText);
   void linesKeyDown(ui::GridKey &key);
   void stockAtLocationChanged();
-  void setLineValue(const QString &field, const QVariant &value);
+  bool locateStock(db::Dataset &stock, const QVariant &location, const QVariant &item) const;
+  double lineNumber(const char *field) const;
+  void focusLineColumn(const char *field);
 
   // Utrans2_saving.cpp
   void printDocuments(int tag);

@@ -27,11 +27,12 @@ const QString OldBalanceSql = QStringLiteral(
     "select sum(saldo) from tr inner join trkredit on tr.id = trkredit.id and kredit <> 0 and "
     "kdtrans not in ('RJ','RB') where idkontak = :idkontak and tr.id <> :idtrans");
 
-bool isBlank(const QVariant &v) {
-  return !v.isValid() || removeSpaces(v.toString()).isEmpty();
-}
-
 } // namespace
+
+// Nothing but spaces, or no value at all.
+bool TFTtrans2::isBlank(const QVariant &value) {
+  return !value.isValid() || removeSpaces(value.toString()).isEmpty();
+}
 
 // ================================================================================================
 // Opening

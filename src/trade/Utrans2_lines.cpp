@@ -27,10 +27,6 @@ using ui::ColumnFlags;
 using ui::GridColumn;
 using ui::GridView;
 
-bool isBlank(const QVariant &v) {
-  return !v.isValid() || removeSpaces(v.toString()).isEmpty();
-}
-
 bool is(const QString &column, const char *name) {
   return column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
@@ -370,15 +366,15 @@ void TFTtrans2::fillLineFromItem() {
     m_freshStock.clear();
     if (!Detail->isEditing())
       Detail->edit();
-    setLineValue(QStringLiteral("KODE"), item.value(QStringLiteral("KODE")));
-    setLineValue(QStringLiteral("IDBARANG"), item.value(QStringLiteral("ID")));
-    setLineValue(QStringLiteral("NAMA"), item.value(QStringLiteral("NAMA")));
-    setLineValue(QStringLiteral("MERK"), item.value(QStringLiteral("MERK")));
-    setLineValue(QStringLiteral("RAK"), item.value(QStringLiteral("RAK")));
+    Detail->setValue(QStringLiteral("KODE"), item.value(QStringLiteral("KODE")));
+    Detail->setValue(QStringLiteral("IDBARANG"), item.value(QStringLiteral("ID")));
+    Detail->setValue(QStringLiteral("NAMA"), item.value(QStringLiteral("NAMA")));
+    Detail->setValue(QStringLiteral("MERK"), item.value(QStringLiteral("MERK")));
+    Detail->setValue(QStringLiteral("RAK"), item.value(QStringLiteral("RAK")));
     reopenUnits();
-    setLineValue(QStringLiteral("idsatuan"), item.value(QStringLiteral("defsatuan")));
+    Detail->setValue(QStringLiteral("idsatuan"), item.value(QStringLiteral("defsatuan")));
     if (m_saleMode)
-      setLineValue(QStringLiteral("POIN2"), item.value(QStringLiteral("POIN")));
+      Detail->setValue(QStringLiteral("POIN2"), item.value(QStringLiteral("POIN")));
   } catch (const db::Abort &) {
   } catch (const db::DbError &e) {
     DM()->showInfo(QStringLiteral("Getbarang:") + u'\r' + e.text());
@@ -390,10 +386,6 @@ void TFTtrans2::reopenUnits() {
   SATUAN->close();
   SATUAN->setParam(QStringLiteral("idbarang"), item);
   SATUAN->open();
-}
-
-void TFTtrans2::setLineValue(const QString &field, const QVariant &value) {
-  Detail->setValue(field, value);
 }
 
 // ================================================================================================
@@ -427,43 +419,40 @@ void TFTtrans2::lineChanged(db::Field &field) {
   // 3. What stock can deliver of an order now, and what must still be ordered.
   if (m_saleMode)
     step([this, c] { splitStep(c.toLower()); });
-  auto number = [this](const char *name) {
-    return Detail->value(QString::fromLatin1(name)).toDouble();
-  };
   // 4 to 8.
   if (is(c, "diskon2") || is(c, "jumlah"))
-    setLineValue(
+    Detail->setValue(
         QStringLiteral("DISKON"),
-        evalExpression(Detail->value(QStringLiteral("DISKON2")).toString(), number("JUMLAH")));
+        evalExpression(Detail->value(QStringLiteral("DISKON2")).toString(), lineNumber("JUMLAH")));
   if (is(c, "POIN2"))
-    setLineValue(
+    Detail->setValue(
         QStringLiteral("POIN"),
-        evalExpression(Detail->value(QStringLiteral("POIN2")).toString(), number("TOTAL")));
+        evalExpression(Detail->value(QStringLiteral("POIN2")).toString(), lineNumber("TOTAL")));
   if (is(c, "QTYNOTA") || is(c, "ISI"))
-    setLineValue(QStringLiteral("qty"), number("QTYNOTA") * number("ISI"));
+    Detail->setValue(QStringLiteral("qty"), lineNumber("QTYNOTA") * lineNumber("ISI"));
   if (is(c, "QTYNOTA") || is(c, "HARGA"))
-    setLineValue(QStringLiteral("Jumlah"), number("QTYNOTA") * number("HARGA"));
+    Detail->setValue(QStringLiteral("Jumlah"), lineNumber("QTYNOTA") * lineNumber("HARGA"));
   if (is(c, "JUMLAH") || is(c, "DISKON"))
-    setLineValue(QStringLiteral("TOTAL"), number("JUMLAH") - number("DISKON"));
+    Detail->setValue(QStringLiteral("TOTAL"), lineNumber("JUMLAH") - lineNumber("DISKON"));
 }
 
 void TFTtrans2::unitStep() {
   const QVariant unit = Detail->value(QStringLiteral("idsatuan"));
   if (unit.isValid() && SATUAN->isActive() && SATUAN->locate(QStringLiteral("IDSATUAN"), unit)) {
-    setLineValue(QStringLiteral("isi"), SATUAN->value(QStringLiteral("isi")));
-    if (db::Dataset *units = DM()->SATUAN)
-      setLineValue(QStringLiteral("satuan"),
-                   units->lookup(QStringLiteral("id"), {unit}, QStringLiteral("satuan")));
-    const int type = Transaksi->value(QStringLiteral("NOTASALES")).toInt();
-    if (m_saleMode && !Transaksi->value(QStringLiteral("NOTASALES")).isNull() && type >= 1 &&
-        type <= 3)
-      setLineValue(QStringLiteral("POIN2"), SATUAN->value(QStringLiteral("POIN")));
+    Detail->setValue(QStringLiteral("isi"), SATUAN->value(QStringLiteral("isi")));
+    // The unit's name comes with the item's units.
+    Detail->setValue(QStringLiteral("satuan"), SATUAN->value(QStringLiteral("satuan")));
+    const QVariant invoiceType = Transaksi->value(QStringLiteral("NOTASALES"));
+    const int type = invoiceType.toInt();
+    if (m_saleMode && !invoiceType.isNull() && type >= 1 && type <= 3)
+      Detail->setValue(QStringLiteral("POIN2"), SATUAN->value(QStringLiteral("POIN")));
     const QString level = Transaksi->value(QStringLiteral("JHARGA")).toString().trimmed();
     if (!level.isEmpty())
       if (const db::Field *price = SATUAN->findField(level))
-        setLineValue(QStringLiteral("harga"), price->value());
+        Detail->setValue(QStringLiteral("harga"), price->value());
   } else {
-    setLineValue(QStringLiteral("isi"), 1); // a unit the item does not have: price and points stay
+    // A unit the item does not have: price and points stay.
+    Detail->setValue(QStringLiteral("isi"), 1);
   }
 }
 
@@ -477,16 +466,27 @@ double TFTtrans2::ownMovement(const QVariant &item, const QVariant &location) co
   const db::Field *moved = detasli->findField(QStringLiteral("mutasi"));
   if (!itemField || !moved)
     return 0;
+  const QString itemKey = ui::keyText(item), locationKey = ui::keyText(location);
   double sum = 0;
   for (int r = 0; r < detasli->rowCount(); ++r) {
-    if (ui::keyText(detasli->valueAt(r, itemField->index())) != ui::keyText(item))
+    if (ui::keyText(detasli->valueAt(r, itemField->index())) != itemKey)
       continue;
-    if (locationField &&
-        ui::keyText(detasli->valueAt(r, locationField->index())) != ui::keyText(location))
+    if (locationField && ui::keyText(detasli->valueAt(r, locationField->index())) != locationKey)
       continue;
     sum += detasli->doubleAt(r, moved->index());
   }
   return sum;
+}
+
+// The stock list's row of the location and item. The list is searched only when its current row
+// is another: the unit's change that follows an item's finds the row just read still current.
+bool TFTtrans2::locateStock(db::Dataset &stock, const QVariant &location,
+                            const QVariant &item) const {
+  if (stock.currentRow() >= 0 &&
+      ui::keyText(stock.value(QStringLiteral("idlokasi"))) == ui::keyText(location) &&
+      ui::keyText(stock.value(QStringLiteral("idbarang"))) == ui::keyText(item))
+    return true;
+  return stock.locate(QStringLiteral("idlokasi;idbarang"), {location, item});
 }
 
 void TFTtrans2::stockStep() {
@@ -502,25 +502,24 @@ void TFTtrans2::stockStep() {
         QStringLiteral("select * from stok where idlokasi = :idlokasi and idbarang = :idbarang"));
   const QVariant location = Detail->value(QStringLiteral("idlokasi"));
   const QVariant item = Detail->value(QStringLiteral("idbarang"));
-  const QVariantList key{location, item};
   // Within one fill the row is read (or asked about) once: the unit's change comes right after.
   const QString fresh = ui::keyText(location) + u'/' + ui::keyText(item);
   const bool seen = m_filling && m_freshStock == fresh;
   if (m_filling)
     m_freshStock = fresh;
-  if (all->locate(QStringLiteral("idlokasi;idbarang"), key)) {
+  if (locateStock(*all, location, item)) {
     if (!seen)
       all->refreshRecord();
     double isi = Detail->value(QStringLiteral("ISI")).toDouble();
     if (isi == 0)
       isi = 1;
-    setLineValue(QStringLiteral("stok"),
-                 (all->value(QStringLiteral("STOK")).toDouble() - ownMovement(item, location)) /
-                     isi);
+    Detail->setValue(QStringLiteral("stok"),
+                     (all->value(QStringLiteral("STOK")).toDouble() - ownMovement(item, location)) /
+                         isi);
     return;
   }
   if (seen) {
-    setLineValue(QStringLiteral("STOK"), 0);
+    Detail->setValue(QStringLiteral("STOK"), 0);
     return;
   }
   ui::Question q;
@@ -532,12 +531,12 @@ void TFTtrans2::stockStep() {
   q.defaultAnswer = ui::Answer::Ok;
   if (ui::prompts().ask(q) == ui::Answer::Ok) {
     all->refresh();
-    if (all->locate(QStringLiteral("idlokasi;idbarang"), key))
-      setLineValue(QStringLiteral("stok"), all->value(QStringLiteral("STOK")));
+    if (all->locate(QStringLiteral("idlokasi;idbarang"), {location, item}))
+      Detail->setValue(QStringLiteral("stok"), all->value(QStringLiteral("STOK")));
     else
-      setLineValue(QStringLiteral("stok"), 0);
+      Detail->setValue(QStringLiteral("stok"), 0);
   } else {
-    setLineValue(QStringLiteral("STOK"), 0);
+    Detail->setValue(QStringLiteral("STOK"), 0);
   }
 }
 
@@ -550,24 +549,21 @@ void TFTtrans2::splitStep(const QString &changed) {
               changed == QLatin1String("isi")));
   if (!runs)
     return;
-  auto number = [this](const char *name) {
-    return Detail->value(QString::fromLatin1(name)).toDouble();
-  };
-  const double stock = number("STOK");
-  const double ordered = number("PROSES");
+  const double stock = lineNumber("STOK");
+  const double ordered = lineNumber("PROSES");
   const bool order = changed == QLatin1String("proses");
   if (stock >= ordered) {
     if (order)
-      setLineValue(QStringLiteral("QTYNOTA"), ordered);
-    setLineValue(QStringLiteral("PESAN"), 0);
+      Detail->setValue(QStringLiteral("QTYNOTA"), ordered);
+    Detail->setValue(QStringLiteral("PESAN"), 0);
   } else {
     if (order)
-      setLineValue(QStringLiteral("QTYNOTA"), stock);
-    setLineValue(QStringLiteral("PESAN"), ordered - number("QTYNOTA"));
+      Detail->setValue(QStringLiteral("QTYNOTA"), stock);
+    Detail->setValue(QStringLiteral("PESAN"), ordered - lineNumber("QTYNOTA"));
   }
-  if (number("QTYNOTA") < 0)
-    setLineValue(QStringLiteral("QTYNOTA"), 0);
-  setLineValue(QStringLiteral("qty"), number("QTYNOTA") * number("ISI"));
+  if (lineNumber("QTYNOTA") < 0)
+    Detail->setValue(QStringLiteral("QTYNOTA"), 0);
+  Detail->setValue(QStringLiteral("qty"), lineNumber("QTYNOTA") * lineNumber("ISI"));
 }
 
 // ================================================================================================
@@ -608,14 +604,8 @@ void TFTtrans2::detailBeforeEdit() {
 
 void TFTtrans2::detailBeforePost() {
   auto focusLine = [this](const char *field) {
-    if (GridColumn *c = cxGrid1->view()
-                            ? cxGrid1->view()->columnByFieldName(QString::fromLatin1(field))
-                            : nullptr)
-      cxGrid1->setFocusedColumn(c);
+    focusLineColumn(field);
     cxGrid1->setFocus(Qt::OtherFocusReason);
-  };
-  auto number = [this](const char *name) {
-    return Detail->value(QString::fromLatin1(name)).toDouble();
   };
   // A line without its item would reach the books as an unknown item.
   if (isBlank(Detail->value(QStringLiteral("IDBARANG")))) {
@@ -628,40 +618,46 @@ void TFTtrans2::detailBeforePost() {
   Detail->setValue(QStringLiteral("ID"),
                    QString(Detail->value(QStringLiteral("idtrans")).toString() + u'.' +
                            Detail->value(QStringLiteral("IDBARANG")).toString()));
-  Detail->setValue(QStringLiteral("QTY"), number("QTYNOTA") * number("ISI"));
+  Detail->setValue(QStringLiteral("QTY"), lineNumber("QTYNOTA") * lineNumber("ISI"));
   if (m_code == QLatin1String("PB") || m_code == QLatin1String("RB")) {
     // The cost of a base unit needs a quantity to divide by.
-    if (number("QTY") == 0) {
+    if (lineNumber("QTY") == 0) {
       ui::showMessage(QStringLiteral("Qty pembelian tidak boleh 0, Silahkan Periksa Qty barang"));
       focusLine("QTYNOTA");
       throw db::Abort();
     }
-    Detail->setValue(QStringLiteral("HPP"), number("TOTAL") / number("QTY"));
+    Detail->setValue(QStringLiteral("HPP"), lineNumber("TOTAL") / lineNumber("QTY"));
   } else {
     Detail->setValue(
         QStringLiteral("POIN"),
-        evalExpression(Detail->value(QStringLiteral("POIN2")).toString(), number("TOTAL")));
+        evalExpression(Detail->value(QStringLiteral("POIN2")).toString(), lineNumber("TOTAL")));
   }
   const bool intoStock = Datakode->value(QStringLiteral("barangdebit")).toInt() == 1;
-  Detail->setValue(QStringLiteral("mutasi"), intoStock ? number("QTY") : -number("QTY"));
+  Detail->setValue(QStringLiteral("mutasi"), intoStock ? lineNumber("QTY") : -lineNumber("QTY"));
 }
 
 // A refusal the connection's rule passed on (the operator declined to reconnect).
 void TFTtrans2::detailPostError(const QString &message) {
-  auto focusLine = [this](const char *field) {
-    if (GridColumn *c = cxGrid1->view()
-                            ? cxGrid1->view()->columnByFieldName(QString::fromLatin1(field))
-                            : nullptr)
-      cxGrid1->setFocusedColumn(c);
-  };
   if (message.contains(QLatin1String("CEKSTOK"), Qt::CaseInsensitive)) {
     ui::showMessage(QStringLiteral("Stok Barang tidak Mencukupi"));
-    focusLine("QTYNOTA");
+    focusLineColumn("QTYNOTA");
     throw db::Abort();
   }
   if (message.contains(QLatin1String("UNIQUE KEY"))) {
     ui::showMessage(QStringLiteral("Barang Sudah ada dalam nota"));
-    focusLine("KODE");
+    focusLineColumn("KODE");
     throw db::Abort();
   }
+}
+
+double TFTtrans2::lineNumber(const char *field) const {
+  return Detail->value(QString::fromLatin1(field)).toDouble();
+}
+
+// The lines' focused column moves to the field's, in the layout shown.
+void TFTtrans2::focusLineColumn(const char *field) {
+  if (GridColumn *c = cxGrid1->view()
+                          ? cxGrid1->view()->columnByFieldName(QString::fromLatin1(field))
+                          : nullptr)
+    cxGrid1->setFocusedColumn(c);
 }
