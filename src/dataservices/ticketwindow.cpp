@@ -2,6 +2,7 @@
 
 #include "common/textutils.h"
 #include "dataservices/udm.h"
+#include "db/sqltext.h"
 #include "ui/gridview.h"
 #include "ui/guard.h"
 #include "ui/prompts.h"
@@ -24,11 +25,7 @@ TicketWindowHelper::TicketWindowHelper(QWidget *window, const QString &code)
 
 TicketWindowHelper::~TicketWindowHelper() = default;
 
-QString TicketWindowHelper::quoted(const QString &text) {
-  QString inner = text;
-  inner.replace(QLatin1Char('\''), QLatin1String("''"));
-  return u'\'' + inner + u'\'';
-}
+QString TicketWindowHelper::quotedTicket() const { return db::sql::quoted(m_ticket); }
 
 // --- opening -------------------------------------------------------------------------------------
 

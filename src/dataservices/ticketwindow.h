@@ -55,9 +55,8 @@ public:
   const QString &ticket() const { return m_ticket; }
   void setTicket(const QString &ticket) { m_ticket = ticket; }
 
-  // A text in single quotes with inner single quotes doubled.
-  static QString quoted(const QString &text);
-  QString quotedTicket() const { return quoted(m_ticket); }
+  // The ticket in single quotes with inner single quotes doubled.
+  QString quotedTicket() const;
 
   // --- opening -------------------------------------------------------------------------------
   // Status "Request Tiket.", the number from the server (requestTransNumber: `number` is a posted
@@ -110,7 +109,6 @@ public:
   // whatever happens. Errors end as the guard says (an Abort is silent). While one handler runs
   // no other starts.
   void runButton(QAbstractButton *button, const std::function<void()> &handler);
-  bool isRunningButton() const { return m_running; }
 
   // --- footer sums ---------------------------------------------------------------------------
   // Whenever the view computes its footer sum of `field`, `take` receives it (only while `when`

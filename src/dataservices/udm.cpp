@@ -30,15 +30,7 @@ TDM::TDM(QWidget *parent)
   Timer1.setObjectName(QStringLiteral("Timer1"));
   g_dm = this;
 
-  // The built-in deployment values; start-up points host, port and database at the login's server.
-  db::ConnectionSettings s;
-  s.host = QStringLiteral("127.0.0.1");
-  s.port = 3052;
-  s.database = QStringLiteral("tokoria");
-  s.user = QStringLiteral("tokoria");
-  s.password = QStringLiteral("tokoria-client");
-  s.connectTimeoutSeconds = 360;
-  server.setSettings(s);
+  server.setSettings(builtInSettings());
   server.setErrorHook([this](const db::DbError &e) { return serverError(e); });
   connectStatus();
 

@@ -67,6 +67,10 @@ public:
   db::Dataset HARGA;     // price levels
   db::Dataset oprkey;    // supervisor codes with their decrypted `pw`
 
+  // The program's built-in deployment values (server, database and account); start-up points
+  // host, port and database at the login's server, and the login window starts from them too.
+  static db::ConnectionSettings builtInSettings();
+
   // A shared dataset or query of the data module by its name (exact), or nullptr.
   db::Dataset *dataset(const QString &name) const;
 
@@ -234,6 +238,8 @@ public:
   // ===== end of shared datasets ================================================================
 
   // --- status line, messages, roles and supervisor codes ----------------------------------------
+  // The pictures of the connection panel (status panel 0), by number.
+  enum ConnectionPicture { PictureDisconnected = 12, PictureConnecting = 13, PictureConnected = 14 };
   void setStatusPanel(int index, const QString &text);
   void setStatusPicture(int index, int picture);
   void showStatus(const QString &text);
@@ -289,7 +295,6 @@ public:
   // Puts the dashboard's preview into P1, filling it; the preview of an earlier run is freed.
   // nullptr only frees it.
   void showDashboardPreview(QWidget *preview);
-  QWidget *dashboardPreview() const { return m_dashboardPreview; }
   // Other windows the start page opens, by name ("TFREKAPHP": the receivables recap).
   using WindowOpener = std::function<void()>;
   void registerWindow(const QString &name, WindowOpener opener);

@@ -7,12 +7,16 @@
 
 #include <QLineEdit>
 
-namespace {
-// Pictures of the connection panel.
-constexpr int PictureDisconnected = 12;
-constexpr int PictureConnecting = 13;
-constexpr int PictureConnected = 14;
-} // namespace
+db::ConnectionSettings TDM::builtInSettings() {
+  db::ConnectionSettings s;
+  s.host = QStringLiteral("127.0.0.1");
+  s.port = 3052;
+  s.database = QStringLiteral("tokoria");
+  s.user = QStringLiteral("tokoria");
+  s.password = QStringLiteral("tokoria-client");
+  s.connectTimeoutSeconds = 360;
+  return s;
+}
 
 void TDM::connectStatus() {
   server.beforeConnect.add([this] {

@@ -336,13 +336,8 @@ void TDM::contactDefaults(db::Dataset &ds) {
     ds.setValue(QStringLiteral("s"), true);
   if (all || name == QLatin1String("PEGAWAI"))
     ds.setValue(QStringLiteral("p"), true);
-  const qlonglong id = nextId(QStringLiteral("ktk"));
-  ds.setValue(QStringLiteral("id"), id);
-  for (Dataset *list : {kontakalamat, kontakperson}) {
-    list->close();
-    list->setParam(QStringLiteral("id"), id);
-    list->open();
-  }
+  ds.setValue(QStringLiteral("id"), nextId(QStringLiteral("ktk")));
+  followContactLists(ds);
   setIfThere(ds, "AKTIF", 1);
   setIfThere(ds, "TAMPIL", 1);
 }

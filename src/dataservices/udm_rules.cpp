@@ -11,18 +11,11 @@ bool isContact(const db::Dataset &ds) {
          n == QLatin1String("PEGAWAI") || n == QLatin1String("CUSTOMER");
 }
 
-void postAndApply(db::Dataset *ds) {
-  if (!ds)
-    return;
-  if (ds->isEditing())
-    ds->post();
-  if (ds->cachedUpdates())
-    ds->applyUpdates();
-}
-
-void closeIfThere(db::Dataset *ds) {
-  if (ds)
-    ds->close();
+void postAndApply(db::Dataset &ds) {
+  if (ds.isEditing())
+    ds.post();
+  if (ds.cachedUpdates())
+    ds.applyUpdates();
 }
 
 } // namespace
@@ -51,12 +44,11 @@ void TDM::DATAbdeleteEx(db::Dataset &ds) {
 }
 
 void TDM::followContactLists(db::Dataset &contact) {
-  for (const char *name : {"kontakalamat", "kontakperson"})
-    if (db::Dataset *list = dataset(QString::fromLatin1(name))) {
-      list->close();
-      list->setParam(QStringLiteral("id"), contact.value(QStringLiteral("id")));
-      list->open();
-    }
+  for (db::Dataset *list : {kontakalamat, kontakperson}) {
+    list->close();
+    list->setParam(QStringLiteral("id"), contact.value(QStringLiteral("id")));
+    list->open();
+  }
 }
 
 void TDM::DATAbEditEx(db::Dataset &ds) {
@@ -70,12 +62,11 @@ void TDM::DATAaEdit(db::Dataset &ds) {
     ds.setTag(0);
     return;
   }
-  if (ds.name() == QLatin1String("BARANG"))
-    if (db::Dataset *units = dataset(QStringLiteral("barangsatuan"))) {
-      units->close();
-      units->setParam(QStringLiteral("idbarang"), ds.value(QStringLiteral("id")));
-      units->open();
-    }
+  if (ds.name() == QLatin1String("BARANG")) {
+    barangsatuan->close();
+    barangsatuan->setParam(QStringLiteral("idbarang"), ds.value(QStringLiteral("id")));
+    barangsatuan->open();
+  }
   const bool saved = m_editor && m_editor(ds);
   if (saved) {
     showStatus(ds.name() + QStringLiteral(" tersimpan"));
@@ -91,22 +82,17 @@ void TDM::DATAaPost(db::Dataset &ds) {
   if (ds.cachedUpdates())
     ds.applyUpdates();
   // The server has carried the staging row over; the row is read back and the staging row goes.
-  auto removeStaging = [this, &ds](const QString &sql) {
-    db::Command staging(&server, QStringLiteral("staging"), sql);
-    staging.setParam(QStringLiteral("id"), ds.value(QStringLiteral("id")));
-    staging.execute();
-  };
   if (isContact(ds) && ds.tag() == 0) {
-    postAndApply(dataset(QStringLiteral("kontakalamat")));
-    postAndApply(dataset(QStringLiteral("kontakperson")));
-    if (db::Dataset *all = dataset(QStringLiteral("KONTAK")); all && all->isActive())
-      all->refreshRecord();
-    removeStaging(QStringLiteral("delete from temp_kontak where id = :id"));
+    postAndApply(*kontakalamat);
+    postAndApply(*kontakperson);
+    if (KONTAK->isActive())
+      KONTAK->refreshRecord();
+    deleteStagingRow("temp_kontak", ds.value(QStringLiteral("id")));
   } else if (ds.name() == QLatin1String("BARANG") && ds.tag() == 0) {
-    postAndApply(dataset(QStringLiteral("barangsatuan")));
+    postAndApply(*barangsatuan);
     if (ds.canRefreshRecord())
       ds.refreshRecord();
-    removeStaging(QStringLiteral("delete from temp_barang where id = :id"));
+    deleteStagingRow("temp_barang", ds.value(QStringLiteral("id")));
   } else if (ds.canRefreshRecord()) {
     ds.refreshRecord();
   }
@@ -114,10 +100,10 @@ void TDM::DATAaPost(db::Dataset &ds) {
 
 void TDM::DATAaCancel(db::Dataset &ds) {
   if (isContact(ds)) {
-    closeIfThere(dataset(QStringLiteral("kontakperson")));
-    closeIfThere(dataset(QStringLiteral("kontakalamat")));
+    kontakperson->close();
+    kontakalamat->close();
   } else if (ds.name() == QLatin1String("BARANG")) {
-    closeIfThere(dataset(QStringLiteral("barangsatuan")));
+    barangsatuan->close();
   }
   ds.setTag(0);
 }

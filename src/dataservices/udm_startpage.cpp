@@ -143,8 +143,8 @@ void TDM::tbutamaClick(QToolButton *button) {
 void TDM::ToolButton1Click() {
   if (!ui::confirm(QStringLiteral("Menutup Aplikasi, Yakin?"), QString(), ui::Answer::Yes))
     return;
-  if (QWidget *main = window(); main != this)
-    main->close();
+  if (window() != this)
+    endProgram();
   else
     close();
 }

@@ -6,7 +6,6 @@
 #include "dataservices/udm.h"
 #include "mainwindow/statusbar.h"
 #include "ui/guard.h"
-#include "ui/prompts.h"
 #include "ui/skins.h"
 #include "ui/statusline.h"
 #include "ui/tabhost.h"
@@ -68,10 +67,6 @@ QAction *TFMAIN::action(const QString &name) const {
   return AC1->findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
 }
 
-QList<QAction *> TFMAIN::allActions() const {
-  return AC1->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly);
-}
-
 QAction *TFMAIN::menuItem(const QString &name) const {
   for (QAction *a : MMENU1->findChildren<QAction *>(name))
     if (a->parent() != AC1)
@@ -119,10 +114,11 @@ void TFMAIN::pingServer() {
     dm->server.ping();
 }
 
-void TFMAIN::notAvailable(const QString &title) {
-  ui::StatusLine::instance().setText(ui::StatusLine::MessagePanel,
-                                     title + QStringLiteral(" belum tersedia"));
+void TFMAIN::showStatus(const QString &text) {
+  ui::StatusLine::instance().setText(ui::StatusLine::MessagePanel, text);
 }
+
+void TFMAIN::notAvailable(const QString &title) { showStatus(title + QStringLiteral(" belum tersedia")); }
 
 void TFMAIN::closeEvent(QCloseEvent *event) {
   // Every tab closes, the start page of the data module too (it goes last and removes this

@@ -46,7 +46,6 @@ public:
   QWidget *attachTab(QWidget *child);
 
   QAction *action(const QString &name) const; // of AC1
-  QList<QAction *> allActions() const;        // all of AC1, in creation order
   QAction *menuItem(const QString &name) const;
   QMenu *menu(const QString &name) const;
   // The action of AC1 a menu item is bound to, or nullptr.
@@ -92,6 +91,8 @@ private:
   void createMenus();
   void fillSkinMenu(QMenu *menu);
   void loadSkin();
+  // Progress and results in the status line's message panel.
+  static void showStatus(const QString &text);
   // Says in the status line that the window of this command is not there yet.
   void notAvailable(const QString &title);
 

@@ -6,10 +6,8 @@
 #include "ui/guard.h"
 #include "ui/programcontrol.h"
 #include "ui/prompts.h"
-#include "ui/tabhost.h"
 
 #include <QAction>
-#include <QRegularExpression>
 
 namespace {
 

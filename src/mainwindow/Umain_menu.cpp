@@ -2,8 +2,6 @@
 #include "mainwindow/Umain.h"
 
 #include "dataservices/udm.h"
-#include "ui/guard.h"
-#include "ui/statusline.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -179,8 +177,8 @@ void TFMAIN::createMenus() {
   b.item(utility, "N3Piutang1", "ACPenempatan");
   b.item(utility, "Menu2", "acMenu");
   QMenu *skins = b.sub(utility, "S1", "Skin");
+  // Listed when it opens: the skins folder may have changed since.
   connect(skins, &QMenu::aboutToShow, this, [this, skins] { fillSkinMenu(skins); });
-  fillSkinMenu(skins);
 }
 
 void TFMAIN::refreshMenus() {
@@ -191,7 +189,6 @@ void TFMAIN::refreshMenus() {
     getmenu();
   getmenulaporan();
   // The account menus are part of the designed menu: this step only reports itself.
-  ui::StatusLine &line = ui::StatusLine::instance();
-  line.setText(ui::StatusLine::MessagePanel, QStringLiteral("Menyiapkan Menu Akun Perkiraan"));
-  line.setText(ui::StatusLine::MessagePanel, QStringLiteral("Akun Perkiraan Siap"));
+  showStatus(QStringLiteral("Menyiapkan Menu Akun Perkiraan"));
+  showStatus(QStringLiteral("Akun Perkiraan Siap"));
 }

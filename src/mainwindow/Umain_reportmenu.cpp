@@ -7,7 +7,6 @@
 #include "db/dataset.h"
 #include "db/sqltext.h"
 #include "ui/guard.h"
-#include "ui/statusline.h"
 
 #include <QAction>
 #include <QMenu>
@@ -15,10 +14,6 @@
 #include <QPainterPath>
 
 namespace {
-
-void status(const QString &text) {
-  ui::StatusLine::instance().setText(ui::StatusLine::MessagePanel, text);
-}
 
 // Texts of the database shown as menu captions: an ampersand is a character, not a shortcut.
 QString menuCaption(const QString &text) {
@@ -62,13 +57,13 @@ QIcon picture(int number) {
 }
 
 // The group entry of that name directly under `parent`, made when missing.
-QMenu *groupEntry(QMenu *parent, const QString &name, const QString &caption) {
+QMenu *groupEntry(QMenu *parent, const QString &name, const QString &caption, const QIcon &icon) {
   for (QMenu *m : parent->findChildren<QMenu *>(name, Qt::FindDirectChildrenOnly))
     return m;
   auto *m = new QMenu(menuCaption(caption), parent);
   m->setObjectName(name);
   m->menuAction()->setObjectName(name);
-  m->setIcon(picture(GroupPicture));
+  m->setIcon(icon);
   m->menuAction()->setProperty("imageIndex", GroupPicture);
   parent->addMenu(m);
   return m;
@@ -86,7 +81,7 @@ void TFMAIN::getmenulaporan() {
   QMenu *root = menu(QStringLiteral("Laporan2"));
   if (!dm || !root)
     return;
-  status(QStringLiteral("Menyiapkan Menu Laporan"));
+  showStatus(QStringLiteral("Menyiapkan Menu Laporan"));
   dm->server.connectUntilConnected();
   db::Dataset templ(
       &dm->server, QStringLiteral("bantu"),
@@ -120,15 +115,16 @@ void TFMAIN::getmenulaporan() {
   const int cSubtipe = reports.field(QStringLiteral("SUBTIPE")).index();
   const int cJudul = reports.field(QStringLiteral("JUDUL")).index();
   const bool developer = dm->isDeveloper();
+  const QIcon groupIcon = picture(GroupPicture), reportIcon = picture(ReportPicture);
   for (int r = 0; r < reports.rowCount(); ++r) {
     const QString tipe = reports.valueAt(r, cTipe).toString();
     const QString subtipe = reports.valueAt(r, cSubtipe).toString();
     QMenu *first = nullptr, *second = nullptr;
     if (!removeSpaces(tipe).isEmpty())
-      first = groupEntry(root, QStringLiteral("mlapbapak2") + stripSymbols(tipe), tipe);
+      first = groupEntry(root, QStringLiteral("mlapbapak2") + stripSymbols(tipe), tipe, groupIcon);
     if (!removeSpaces(subtipe).isEmpty())
       second = groupEntry(first ? first : root, QStringLiteral("mlapIbu2") + stripSymbols(subtipe),
-                          subtipe);
+                          subtipe, groupIcon);
 
     const qlonglong id = reports.valueAt(r, cId).toLongLong();
     QMenu *parent = second ? second : first ? first : root;
@@ -136,7 +132,7 @@ void TFMAIN::getmenulaporan() {
     entry->setObjectName(QStringLiteral("mlap") + QString::number(id));
     entry->setProperty("tag", id);
     entry->setProperty("imageIndex", ReportPicture);
-    entry->setIcon(picture(ReportPicture));
+    entry->setIcon(reportIcon);
     connect(entry, &QAction::triggered, this, ui::guarded([this, entry] { LAPCLICK(entry); }));
     const auto found = templates.constFind(id);
     if (found != templates.cend()) {
@@ -151,7 +147,7 @@ void TFMAIN::getmenulaporan() {
       entry->setVisible(true);
     parent->addAction(entry);
   }
-  status(QStringLiteral("Menu Laporan Siap"));
+  showStatus(QStringLiteral("Menu Laporan Siap"));
 }
 
 void TFMAIN::LAPCLICK(QAction *entry) {

@@ -7,7 +7,6 @@
 #include "db/dataset.h"
 #include "db/sqltext.h"
 #include "ui/prompts.h"
-#include "ui/statusline.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -16,10 +15,6 @@
 #include <QToolButton>
 
 namespace {
-
-void status(const QString &text) {
-  ui::StatusLine::instance().setText(ui::StatusLine::MessagePanel, text);
-}
 
 bool isReportMenu(const QAction *top) {
   return top->objectName().toUpper() == QLatin1String("LAPORAN2");
@@ -54,7 +49,7 @@ void TFMAIN::getmenu() {
   TDM *dm = DM();
   if (!dm)
     return;
-  status(QStringLiteral("Menyiapkan Menu Aplikasi"));
+  showStatus(QStringLiteral("Menyiapkan Menu Aplikasi"));
   dm->server.connectUntilConnected();
   if (db::Dataset *codes = dm->DATAKODE) {
     // Leaves the transaction codes on their first production code.
@@ -105,7 +100,7 @@ void TFMAIN::getmenu() {
 
   rows.close();
   QCoreApplication::processEvents();
-  status(QStringLiteral("Penyiapan Menu Selesai"));
+  showStatus(QStringLiteral("Penyiapan Menu Selesai"));
 }
 
 void TFMAIN::writeMenuCatalogue() {

@@ -1,5 +1,6 @@
 #include "mainwindow/statusbar.h"
 
+#include "dataservices/udm.h"
 #include "ui/statusline.h"
 
 #include <QApplication>
@@ -17,14 +18,14 @@ namespace {
 QPixmap picture(int number) {
   QColor colour;
   switch (number) {
-  case 12:
-    colour = QColor(0xd0, 0x30, 0x28); // disconnected
+  case TDM::PictureDisconnected:
+    colour = QColor(0xd0, 0x30, 0x28);
     break;
-  case 13:
-    colour = QColor(0xe8, 0xa8, 0x1c); // connecting
+  case TDM::PictureConnecting:
+    colour = QColor(0xe8, 0xa8, 0x1c);
     break;
-  case 14:
-    colour = QColor(0x2e, 0xa0, 0x43); // connected
+  case TDM::PictureConnected:
+    colour = QColor(0x2e, 0xa0, 0x43);
     break;
   default:
     return QPixmap();
@@ -43,8 +44,6 @@ QPixmap picture(int number) {
 constexpr quint32 X11LockMask = 0x02;
 constexpr quint32 X11NumLockMask = 0x10;
 
-} // namespace
-
 // A thin line at the right of a panel, in the skin's text colour, faint.
 void paintDivider(QWidget *panel) {
   QPainter p(panel);
@@ -53,6 +52,8 @@ void paintDivider(QWidget *panel) {
   p.setPen(colour);
   p.drawLine(panel->width() - 1, 3, panel->width() - 1, panel->height() - 4);
 }
+
+} // namespace
 
 StatusPanel::StatusPanel(int index, QWidget *parent)
     : QFrame(parent), m_index(index), m_picture(new QLabel(this)), m_text(new QLabel(this)) {

@@ -8,9 +8,6 @@
 #include <array>
 
 class QKeyEvent;
-
-// Draws the line that parts a panel from the next one.
-void paintDivider(QWidget *panel);
 class QLabel;
 
 class StatusPanel : public QFrame {
@@ -52,13 +49,6 @@ public:
   ~MainStatusBar() override;
 
   StatusPanel *panel(int index) const; // 0 to 6
-  KeyboardPanel *keyboardPanel() const { return m_keyboard; }
-
-  // The keyboard state as panel 7 shows it.
-  bool capsLock() const { return m_caps; }
-  bool numLock() const { return m_num; }
-  bool scrollLock() const { return m_scroll; }
-  bool overwrite() const { return m_overwrite; }
 
 Q_SIGNALS:
   void pingRequested();
@@ -72,6 +62,7 @@ private:
 
   std::array<StatusPanel *, 7> m_panels{};
   KeyboardPanel *m_keyboard;
+  // The keyboard state as panel 7 shows it.
   bool m_caps = false, m_num = false, m_scroll = false, m_overwrite = false;
   bool m_nativeLocks; // the platform reports the lock keys with each key (X11)
   const QKeyEvent *m_lastKey = nullptr;

@@ -27,14 +27,9 @@ const char *const kDeveloperCode = "VenoPQ";
 const char *const kLoginSql = "select operator.*, aes_decrypt(katakunci,unhex(SHA2('qarvelt',512))) pw\n"
                               "from operator ";
 
-// The program's deployment values, the same as the data module's.
+// The program's deployment values, the data module's own.
 db::ConnectionSettings builtInSettings() {
-  db::ConnectionSettings s;
-  s.host = QStringLiteral("127.0.0.1");
-  s.port = 3052;
-  s.database = QStringLiteral("tokoria");
-  s.user = QStringLiteral("tokoria");
-  s.password = QStringLiteral("tokoria-client");
+  db::ConnectionSettings s = TDM::builtInSettings();
   // An operator at the login waits seconds, not minutes, for a server that is not there.
   s.connectTimeoutSeconds = 10;
   return s;
@@ -394,7 +389,6 @@ void TFLogin::changePassword(QWidget *source) {
     return;
   }
   // The plain password: the server enciphers what it is given.
-  DATALOGIN.setValue(QStringLiteral("NAMAUSER"), EUSER->text());
   DATALOGIN.setValue(QStringLiteral("katakunci"), EPASS->text());
   DATALOGIN.post();
   m_firstEntry.clear();
