@@ -4,6 +4,7 @@
 #include "ui/datagrid_parts.h"
 #include "ui/editproperties.h"
 #include "ui/gridviewmodel.h"
+#include "ui/guard.h"
 #include "ui/lookupedit.h"
 
 #include <QApplication>
@@ -314,8 +315,8 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event) {
   if (view && view->onKeyDown) {
     GridKey k = gridKeyOf(*key);
     k.editing = true;
-    view->onKeyDown(k);
-    if (k.handled)
+    guard([view, &k] { view->onKeyDown(k); });
+    if (k.handled || !m_grid->view())
       return true;
   }
   auto finish = [this, editor] {

@@ -1,3 +1,4 @@
+#include "db/errors.h"
 #include "gridsamples.h"
 #include "scriptedprompts.h"
 #include "ui/datagrid.h"
@@ -179,6 +180,28 @@ private Q_SLOTS:
     QTest::keyClick(table(), Qt::Key_Return);
     QCOMPARE(current(), QStringLiteral("kode@0")); // Enter was the window's
     QCOMPARE(seen, (QStringList{QString::number(Qt::Key_F3), QString::number(Qt::Key_Return)}));
+  }
+
+  // A window's key handler that refuses (a refused save, a failed query) while a cell editor is
+  // open tells the operator and leaves the editor as it was; the program goes on.
+  void aRefusingKeyHandlerInACellEditorIsReported() {
+    ScriptedPrompts prompts;
+    view->onKeyDown = [](GridKey &k) {
+      k.handled = k.key == Qt::Key_F9 || k.key == Qt::Key_F8;
+      if (k.key == Qt::Key_F9)
+        throw db::DbError(0, QStringLiteral("Stok tidak cukup"));
+      if (k.key == Qt::Key_F8)
+        throw db::Abort();
+    };
+    grid->focusCell(1, col("harga"));
+    QTest::keyClick(table(), Qt::Key_1);
+    auto *editor = qobject_cast<QLineEdit *>(table()->indexWidget(table()->currentIndex()));
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_F9);
+    QTest::keyClick(editor, Qt::Key_F8);
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Stok tidak cukup")});
+    QCOMPARE(table()->indexWidget(table()->currentIndex()), editor);
+    QCOMPARE(editor->text(), QStringLiteral("1"));
   }
 
   void theNavigatorRunsExtraButtonsAndTheWindowsOwnActions() {
