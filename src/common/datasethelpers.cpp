@@ -3,6 +3,8 @@
 #include "common/displayformat.h"
 
 #include <QDebug>
+#include <cmath>
+#include <limits>
 
 namespace {
 DatasetHelperMessages g_show = nullptr;
@@ -75,6 +77,28 @@ void applyFieldFormats(const QString &numberPattern, const QString &datePattern,
 void applyDefaultFormats(db::Dataset &dataset) {
   applyFieldFormats(QStringLiteral("#0,.#"), QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm"),
                     dataset);
+}
+
+double largestAmount(const db::Field &field) {
+  if (field.type() != db::FieldType::Decimal)
+    return std::numeric_limits<double>::infinity();
+  const int scale = field.def().scale;
+  // The column's display length counts the sign and the point as well as the digits.
+  const int whole = field.def().size - scale - (scale > 0 ? 1 : 0) - 1;
+  const double limit = whole > 0 ? std::pow(10.0, whole) : std::numeric_limits<double>::infinity();
+  return std::min(limit, 1e13);
+}
+
+db::Field *firstOversizedField(db::Dataset &dataset, const QStringList &fieldNames) {
+  for (const QString &name : fieldNames) {
+    db::Field *f = dataset.findField(name);
+    if (!f)
+      continue;
+    const QVariant v = f->value();
+    if (!v.isNull() && v.isValid() && std::abs(v.toDouble()) >= largestAmount(*f))
+      return f;
+  }
+  return nullptr;
 }
 
 int openWithSql(db::Dataset &dataset, const QString &sql) {

@@ -20,6 +20,14 @@ void applyFieldFormats(const QString &numberPattern, const QString &datePattern,
                        const QString &timePattern, db::Dataset &dataset);
 // applyFieldFormats with "#0,.#", "dd/MM/yyyy" and "HH:mm".
 void applyDefaultFormats(db::Dataset &dataset);
+// The largest amount a number field of the row can be written with: a Decimal column holds so
+// many digits before its point, and money is kept exact to the cent only below ten trillion.
+// Other fields: no limit (infinity).
+double largestAmount(const db::Field &field);
+// The first of the named fields whose value in the current row is beyond largestAmount, or
+// nullptr.
+db::Field *firstOversizedField(db::Dataset &dataset, const QStringList &fieldNames);
+
 // Closes the dataset, sets its statement, opens it and returns its number of rows. A memory
 // dataset has no statement: the message "Classtype dataset tidak di kenal". Any failure to open
 // shows the statement itself as a message and gives 0; nothing reaches the caller.

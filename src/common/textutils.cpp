@@ -119,6 +119,18 @@ QString stripSymbols(const QString &text) {
   return result;
 }
 
+QString withoutAccelerators(const QString &caption) {
+  QString text;
+  text.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption.at(i) != u'&')
+      text.append(caption.at(i));
+    else if (i + 1 < caption.size() && caption.at(i + 1) == u'&')
+      text.append(caption.at(++i));
+  }
+  return text;
+}
+
 QVariant iif(bool flag, const QVariant &a, const QVariant &b) {
   return flag ? a : b;
 }

@@ -48,6 +48,10 @@ QString removeSpaces(const QString &text);
 // and every other character stay.
 QString stripSymbols(const QString &text);
 
+// A caption as the operator reads it: without its accelerator marks ("&Sales :" reads
+// "Sales :"; "&&" stays one "&").
+QString withoutAccelerators(const QString &caption);
+
 // Database values (a null QVariant is the database null) --------------------------------------
 
 // a when flag is true, else b.

@@ -4,6 +4,7 @@
 #include "dataservices/udm.h"
 #include "db/sqltext.h"
 #include "ui/gridview.h"
+#include "ui/dbedits.h"
 #include "ui/guard.h"
 #include "ui/prompts.h"
 #include "ui/report/report.h"
@@ -164,9 +165,15 @@ bool TicketWindowHelper::handleKey(QWidget *receiver, QKeyEvent *key) {
       return false; // the list picks
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
       return false;
+    // What was typed counts before the focus moves: a payment enables the cash account.
+    if (!commitTyped(receiver))
+      return true;
     focusNextControl();
     return true;
   }
+  if ((code == Qt::Key_Tab || code == Qt::Key_Backtab) &&
+      !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    return !commitTyped(receiver); // the focus moves on by Tab as usual
   if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
     return false;
   const auto it = m_keys.constFind(code);
@@ -177,6 +184,15 @@ bool TicketWindowHelper::handleKey(QWidget *receiver, QKeyEvent *key) {
     return false;
   const std::function<void()> action = it->action;
   ui::guard(action);
+  return true;
+}
+
+// The control's pending value goes into its field; false when the value was refused (the control
+// keeps the focus then).
+bool TicketWindowHelper::commitTyped(QWidget *receiver) {
+  for (QWidget *w = receiver; w && w != m_window; w = w->parentWidget())
+    if (auto *edit = dynamic_cast<ui::DataEdit *>(w))
+      return edit->commit();
   return true;
 }
 

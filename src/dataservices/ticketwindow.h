@@ -157,6 +157,7 @@ private:
     int options = 0;
   };
   bool handleKey(QWidget *receiver, class QKeyEvent *key);
+  bool commitTyped(QWidget *receiver);
   bool insideLines(const QWidget *widget) const;
   void closing(class QCloseEvent *event);
 

@@ -45,6 +45,9 @@ TFMAIN::TFMAIN(QWidget *parent)
   createActions();
   createMenus();
   connect(sts, &MainStatusBar::pingRequested, this, ui::guarded([this] { pingServer(); }));
+  // The status line tells what is in front now, not what an earlier window or action said.
+  connect(TabMDI, &ui::TabHost::currentWindowChanged, this,
+          [this](QWidget *child) { showStatus(TabMDI->caption(child)); });
 
   // Creation step: the skin from setting.ini, the computer name in panel 3.
   loadSkin();

@@ -1,6 +1,8 @@
 // The main window's actions (AC1) and their handlers.
 #include "mainwindow/Umain.h"
 
+#include "common/textutils.h"
+
 #include "dataservices/udm.h"
 #include "db/dataset.h"
 #include "ui/guard.h"
@@ -94,20 +96,12 @@ QString hintOf(const QAction *a) { return a->statusTip(); }
 
 } // namespace
 
-// A caption as the operator reads it: without its accelerator marks.
-static QString readable(QString caption) {
-  caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-  caption.remove(u'&');
-  caption.replace(u'\x01', u'&');
-  return caption;
-}
-
 void TFMAIN::createActions() {
   for (const ActionDef &d : kActions) {
     auto *a = new QAction(QString::fromUtf8(d.caption), AC1);
     a->setObjectName(QString::fromLatin1(d.name));
     a->setStatusTip(QString::fromUtf8(d.hint));
-    a->setToolTip(readable(QString::fromUtf8(d.hint)));
+    a->setToolTip(withoutAccelerators(QString::fromUtf8(d.hint)));
     a->setProperty("helpKeyword", QString::fromLatin1(d.helpKeyword));
     a->setProperty("tag", d.tag);
     a->setProperty("category", QString::fromLatin1(d.category));
@@ -142,7 +136,7 @@ void TFMAIN::ActDATA(QAction *a) {
   }
   const mainwindow::DataListOpener &open = mainwindow::dataListOpener();
   if (!open) {
-    notAvailable(readable(hintOf(a)));
+    notAvailable(withoutAccelerators(hintOf(a)));
     return;
   }
   mainwindow::DataListRequest request;
@@ -159,7 +153,7 @@ void TFMAIN::ActTRANSAKSI(QAction *a) {
   const QString code = a->property("helpKeyword").toString();
   const mainwindow::TransactionListOpener &open = mainwindow::transactionListOpener();
   if (!open) {
-    notAvailable(readable(hintOf(a)));
+    notAvailable(withoutAccelerators(hintOf(a)));
     return;
   }
   QString failure = QStringLiteral("Dataset ") + code + QStringLiteral("Not Found");
@@ -190,7 +184,7 @@ void TFMAIN::ActTRANSAKSI(QAction *a) {
 void TFMAIN::REKAKUN(QAction *a) {
   const mainwindow::AccountListOpener &open = mainwindow::accountListOpener();
   if (!open) {
-    notAvailable(readable(a->text()));
+    notAvailable(withoutAccelerators(a->text()));
     return;
   }
   open({a->objectName(), a->text(), a->property("tag").toInt(),
@@ -207,7 +201,7 @@ void TFMAIN::runCommand(QAction *a) {
     return writeMenuCatalogue();
   if (const mainwindow::Command command = mainwindow::command(name))
     return command();
-  notAvailable(readable(a->text()));
+  notAvailable(withoutAccelerators(a->text()));
 }
 
 void TFMAIN::ACGantiuserExecute() {

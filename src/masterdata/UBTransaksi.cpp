@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -330,6 +331,7 @@ TFBTRANSAKSI *openList(db::Dataset *list, const QString &code, const QString &ti
   // A failure to read has been told by the data module; the list still opens, for "Refresh".
   ui::guard([&] { w->showList(list, code, title); });
   ui::attachTab(w);
+  w->cxGrid1->table()->setFocus(); // F2 starts a new ticket at once
   return w;
 }
 

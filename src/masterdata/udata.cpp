@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -546,6 +547,7 @@ TFBData *openDataList(const QString &listName, const QString &caption, db::Datas
   // told by the data module and leaves an empty list that "Refresh" can fill.
   ui::guard([w] { w->btShowClick(); });
   ui::attachTab(w);
+  w->cxGrid1->table()->setFocus(); // F2 and F3 act at once
   return w;
 }
 

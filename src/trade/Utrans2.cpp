@@ -96,7 +96,8 @@ void openTradeEntry(const QString &code, const QVariant &number, QWidget *mainWi
   w->setObjectName(key);
   w->setAttribute(Qt::WA_DeleteOnClose);
   QPointer<TFTtrans2> window(w);
-  const bool opened = ui::guard([w, &ticket] { w->openTicket(ticket); });
+  const bool isNew = number.isNull() || !number.isValid();
+  const bool opened = ui::guard([w, &ticket, isNew] { w->openTicket(ticket, isNew); });
   if (!window)
     return;
   if (!opened || !w->Transaksi->isActive() || w->Transaksi->isEmpty()) {
@@ -118,9 +119,9 @@ void registerTradeWindows(TDM &dm) {
         [](const QString &c, const QVariant &number) { openTradeEntry(c, number, nullptr); });
 }
 
-void TFTtrans2::openTicket(const QString &ticket) {
+void TFTtrans2::openTicket(const QString &ticket, bool isNew) {
   m_ticket->setTicket(ticket);
-  // 5. The code row and the header (its opening brings the lines and the stock).
+  // The code row and the header (its opening brings the lines and the stock).
   Datakode->close();
   Datakode->setParam(QStringLiteral("KODE"), m_code);
   Datakode->open();
@@ -129,14 +130,57 @@ void TFTtrans2::openTicket(const QString &ticket) {
   Transaksi->open();
   if (Transaksi->isEmpty())
     return;
-  // 6, 7. Purchase or sale (its status names the window: the caption comes first).
+  // Purchase or sale (its status names the window: the caption comes first).
   setCaptionForTicket();
   btsettingClick();
   Transaksi->edit();
-  // A new purchase is priced at the purchase price until the operator chooses otherwise.
-  if (!m_saleMode && Transaksi->value(QStringLiteral("JHARGA")).toString().trimmed().isEmpty())
-    Transaksi->setValue(QStringLiteral("JHARGA"), QStringLiteral("BELI"));
+  if (isNew)
+    takeHeaderDefaults(lastTicketDefaults());
   m_nilaiMarker = true;
+}
+
+// The location and price level this workstation used on its last ticket of the code.
+TFTtrans2::HeaderDefaults TFTtrans2::lastTicketDefaults() const {
+  HeaderDefaults last;
+  db::Dataset &q = DM()->bantu;
+  q.close();
+  q.setSql(QStringLiteral("select idlokasi, jharga from tr where kdtrans = :kode and kdpc = :kdpc "
+                          "order by id desc limit 1"));
+  q.setParam(QStringLiteral("kode"), m_code);
+  q.setParam(QStringLiteral("kdpc"), DM()->workstationCode());
+  q.open();
+  if (!q.isEmpty()) {
+    last.location = q.value(QStringLiteral("idlokasi"));
+    last.priceLevel = q.value(QStringLiteral("jharga")).toString().trimmed();
+  }
+  q.close();
+  return last;
+}
+
+// A new ticket starts where the cashier works: the location and price level of the ticket before
+// it, where the server left them empty. A new purchase is priced at the purchase price.
+void TFTtrans2::takeHeaderDefaults(const HeaderDefaults &defaults) {
+  db::Dataset *locations = DM()->LOKASI;
+  const bool known = locations && locations->isActive() &&
+                     !locations->lookup(QStringLiteral("ID"), {defaults.location},
+                                        QStringLiteral("ID"))
+                          .isNull();
+  if (isBlank(Transaksi->value(QStringLiteral("IDLOKASI"))) && !isBlank(defaults.location) &&
+      known) {
+    Transaksi->setValue(QStringLiteral("IDLOKASI"), defaults.location);
+    ELOKASI->setEditValue(defaults.location);
+    if (m_quiet) { // the header's reaction waits: the stock follows the location here
+      stok->close();
+      stok->setParam(QStringLiteral("idlokasi"), defaults.location);
+      stok->open();
+    }
+  }
+  if (Transaksi->value(QStringLiteral("JHARGA")).toString().trimmed().isEmpty()) {
+    const QString level = m_saleMode ? defaults.priceLevel : QStringLiteral("BELI");
+    if (!level.isEmpty() && (!m_saleMode || level.compare(QLatin1String("BELI"),
+                                                          Qt::CaseInsensitive) != 0))
+      Transaksi->setValue(QStringLiteral("JHARGA"), level);
+  }
 }
 
 void TFTtrans2::setCaptionForTicket() {
@@ -215,6 +259,13 @@ void TFTtrans2::createDatasets() {
   Detail->beforePost.add([this](Dataset &) { detailBeforePost(); });
   Detail->onFieldChange.add([this](Dataset &, db::Field &f) { lineChanged(f); });
   Detail->onPostError.add([this](Dataset &, const db::DbError &e) { detailPostError(e.text()); });
+  // Amounts and quantities read with thousands separators, as the footers do.
+  Detail->afterOpen.add([](Dataset &lines) {
+    for (const char *name : {"HARGA", "JUMLAH", "DISKON", "TOTAL", "POIN", "TOTALPOIN", "QTYNOTA",
+                             "PROSES", "STOK", "PESAN"})
+      if (db::Field *f = lines.findField(QLatin1String(name)))
+        f->setDisplayFormat(QStringLiteral("#,.##"));
+  });
   stok->afterOpen.add([this](Dataset &) { m_stockAtLocationValid = false; });
   stok->afterClose.add([this](Dataset &) { m_stockAtLocationValid = false; });
 }

@@ -120,8 +120,9 @@ public:
   double oldBalance() const { return m_hplama; }
 
   // Takes the ticket: the code row, the header and with it the lines; the set-up, the caption,
-  // the header in edit. The header stays empty when the server has no working row for it.
-  void openTicket(const QString &ticket);
+  // the header in edit. The header stays empty when the server has no working row for it. A new
+  // ticket takes the location and price level this workstation used last.
+  void openTicket(const QString &ticket, bool isNew);
 
   // The ticket's documents: the invoice, the delivery note and the delivery order.
   TradeDocuments &documents() const { return *m_documents; }
@@ -131,6 +132,12 @@ protected:
 
 private:
   // Utrans2.cpp
+  struct HeaderDefaults {
+    QVariant location;
+    QString priceLevel;
+  };
+  HeaderDefaults lastTicketDefaults() const;
+  void takeHeaderDefaults(const HeaderDefaults &defaults);
   void createDatasets();
   void createHeader();
   void createLines();
@@ -155,6 +162,7 @@ private:
   void detailBeforeEdit();
   void detailBeforePost();
   void detailPostError(const QString &message);
+  void refuseOversizedLine();
   void lineChanged(db::Field &field);
   void checkLineHeader();
   void unitStep();

@@ -185,9 +185,9 @@ void TFTtrans2::TransaksiBeforePost() {
   if (isBlank(Transaksi->value(QStringLiteral("IDLOKASI"))))
     TicketWindowHelper::refuse(QStringLiteral("Lokasi barang belum ditentukan"), ELOKASI);
   if (isBlank(Transaksi->value(QStringLiteral("IDPEGAWAI"))))
-    TicketWindowHelper::refuse(QStringLiteral("Silahkan Periksa ") + Lsales->text(), ePEGAWAI);
+    TicketWindowHelper::refuse(QStringLiteral("Silahkan Periksa ") + withoutAccelerators(Lsales->text()), ePEGAWAI);
   if (isBlank(Transaksi->value(QStringLiteral("IDKONTAK"))))
-    TicketWindowHelper::refuse(QStringLiteral("Silahkan Periksa ") + Lkontak->text(), eKONTAK);
+    TicketWindowHelper::refuse(QStringLiteral("Silahkan Periksa ") + withoutAccelerators(Lkontak->text()), eKONTAK);
   const double bayar = Transaksi->value(QStringLiteral("BAYAR")).toDouble();
   if (bayar > Transaksi->value(QStringLiteral("NILAITOTAL")).toDouble())
     TicketWindowHelper::refuse(

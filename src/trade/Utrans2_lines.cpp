@@ -3,6 +3,8 @@
 // sales-order split, and the rules of saving a line.
 #include "trade/Utrans2.h"
 
+#include "common/datasethelpers.h"
+#include "common/displayformat.h"
 #include "common/numberutils.h"
 #include "common/textutils.h"
 #include "dataservices/ticketwindow.h"
@@ -575,7 +577,7 @@ void TFTtrans2::checkLineHeader() {
   if (isBlank(Transaksi->value(QStringLiteral("IDLOKASI"))))
     H::refuse(QStringLiteral("Lokasi Barang belum ditentukan..."), ELOKASI);
   if (isBlank(Transaksi->value(QStringLiteral("IDKONTAK"))))
-    H::refuse(Lkontak->text() + QStringLiteral(" belum ditentukan..."), eKONTAK);
+    H::refuse(withoutAccelerators(Lkontak->text()) + QStringLiteral(" belum ditentukan..."), eKONTAK);
   if (m_saleMode && Transaksi->value(QStringLiteral("jharga")).toString().trimmed().isEmpty())
     H::refuse(QStringLiteral("Harga penjualan belum ditentukan..."), EJHARGA);
 }
@@ -634,6 +636,32 @@ void TFTtrans2::detailBeforePost() {
   }
   const bool intoStock = Datakode->value(QStringLiteral("barangdebit")).toInt() == 1;
   Detail->setValue(QStringLiteral("mutasi"), intoStock ? lineNumber("QTY") : -lineNumber("QTY"));
+  refuseOversizedLine();
+}
+
+// A quantity or amount the books cannot hold is refused before the server sees it, naming the
+// line and the column, so nothing is cut or rounded away.
+void TFTtrans2::refuseOversizedLine() {
+  static const QStringList amounts{
+      QStringLiteral("QTYNOTA"), QStringLiteral("PROSES"), QStringLiteral("HARGA"),
+      QStringLiteral("QTY"),     QStringLiteral("JUMLAH"), QStringLiteral("DISKON"),
+      QStringLiteral("TOTAL"),   QStringLiteral("POIN"),   QStringLiteral("HPP")};
+  db::Field *f = firstOversizedField(*Detail, amounts);
+  if (!f)
+    return;
+  // Told by what the operator typed: the quantity for the quantities, else the column shown.
+  QString shown = f->name().toUpper();
+  if (shown == QLatin1String("QTY"))
+    shown = QStringLiteral("QTYNOTA");
+  const GridColumn *c = cxGrid1->view() ? cxGrid1->view()->columnByFieldName(shown) : nullptr;
+  const QString caption = c && !c->caption().isEmpty() ? c->caption() : f->name();
+  ui::showMessage(QStringLiteral("Baris %1 (%2): %3 terlalu besar, paling besar %4")
+                      .arg(Detail->currentRow() + 1)
+                      .arg(Detail->value(QStringLiteral("KODE")).toString(), caption,
+                           formatFloat(QStringLiteral("#,.##"), largestAmount(*f) - 0.01)));
+  focusLineColumn(c && c->isFocusable() ? shown.toLatin1().constData() : "QTYNOTA");
+  cxGrid1->setFocus(Qt::OtherFocusReason);
+  throw db::Abort();
 }
 
 // A refusal the connection's rule passed on (the operator declined to reconnect).

@@ -96,6 +96,9 @@ void TFTtrans2::startNewTicket() {
     Quiet(bool &f) : flag(f) { flag = true; }
     ~Quiet() { flag = false; }
   } quiet(m_quiet);
+  // The next ticket keeps where and at which price level the cashier works.
+  const HeaderDefaults kept{Transaksi->value(QStringLiteral("IDLOKASI")),
+                            Transaksi->value(QStringLiteral("JHARGA")).toString().trimmed()};
   dm->showStatus(QStringLiteral("menutup kredit"));
   rkredit->close();
   dm->showStatus(QStringLiteral("menutup detail"));
@@ -123,8 +126,7 @@ void TFTtrans2::startNewTicket() {
   // The new ticket is ready to be entered, as a ticket is when the window opens.
   if (!Transaksi->isEmpty()) {
     Transaksi->edit();
-    if (!m_saleMode && Transaksi->value(QStringLiteral("JHARGA")).toString().trimmed().isEmpty())
-      Transaksi->setValue(QStringLiteral("JHARGA"), QStringLiteral("BELI"));
+    takeHeaderDefaults(kept);
   }
   m_nilaiMarker = true;
   ETANGGAL->setFocus(Qt::OtherFocusReason);

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -63,11 +64,14 @@ GridTable::GridTable(DataGrid *grid) : QTableView(grid), m_grid(grid) {
 bool GridTable::commitOpenEditor() {
   if (!isEditing())
     return true;
-  QWidget *editor = indexWidget(currentIndex());
+  const QPointer<QWidget> editor = indexWidget(currentIndex());
   if (!editor)
     return true;
-  if (auto *de = dynamic_cast<DataEdit *>(editor); de && !de->commit())
+  if (auto *de = dynamic_cast<DataEdit *>(editor.data()); de && !de->commit())
     return false;
+  // The commit may have opened a window; the editor may be closed or gone since.
+  if (!editor || editor->isHidden()) // a released editor is hidden until it is freed
+    return true;
   commitData(editor);
   closeEditor(editor, QAbstractItemDelegate::NoHint);
   return true;
@@ -892,8 +896,14 @@ void DataGrid::syncCurrentFromView() {
 void DataGrid::viewRowFocused(int row) {
   m_navigator->update();
   GridViewModel *m = viewModel(this);
-  if (!m || m_syncing || row < 0 || row >= m->rowCount())
+  if (!m || m_syncing || row >= m->rowCount())
     return;
+  if (row < 0) {
+    m_syncing = true;
+    m_table->selectionModel()->clear();
+    m_syncing = false;
+    return;
+  }
   if (m_table->currentIndex().row() == row)
     return;
   const int col = std::clamp(m_focusColumn, 0, std::max(0, m->columnCount() - 1));
@@ -1018,6 +1028,8 @@ bool DataGrid::appendRow() {
   const int row = m_view->rowOfRecord(ds->currentRow());
   for (int c = 0; m && row >= 0 && c < m->columnCount(); ++c)
     if (m->columnAt(c)->isFocusable()) {
+      // A new row starts in its first column, whatever column the last row was left in.
+      m_focusColumn = c;
       m_syncing = true;
       m_view->setFocusedRow(row);
       m_table->setCurrentIndex(m->index(row, c));

@@ -126,6 +126,7 @@ void FieldLink::detach() {
 DataEdit::DataEdit() : m_link(new FieldLink(this, nullptr)) {}
 
 DataEdit::~DataEdit() {
+  *m_alive = false;
   delete m_link;
 }
 
@@ -169,17 +170,35 @@ QString DataEdit::badValueText() const {
 bool DataEdit::commit() {
   if (!m_modified)
     return true;
+  if (m_committing)
+    return false; // its message is open: the first commit decides
+  const std::shared_ptr<bool> alive = m_alive;
+  m_committing = true;
+  struct Done {
+    DataEdit *edit;
+    const std::shared_ptr<bool> &alive;
+    ~Done() {
+      if (*alive)
+        edit->m_committing = false;
+    }
+  } done{this, alive};
   bool ok = false;
   const QVariant v = pendingValue(&ok);
   // Settled before anything is shown, so a message box taking the focus does not commit again.
   m_modified = false;
   if (!ok) {
     showMessage(badValueText());
+    if (!*alive)
+      return false;
     refresh(true);
+    takeFocusBack();
     return false;
   }
   if (m_link->isBound()) {
-    if (!m_link->write(v)) {
+    const bool written = m_link->write(v);
+    if (!*alive)
+      return false;
+    if (!written) {
       refresh(true);
       return false;
     }
@@ -189,6 +208,16 @@ bool DataEdit::commit() {
   refresh(true);
   valueCommitted();
   return true;
+}
+
+// After a refused value the operator corrects it where he typed it.
+void DataEdit::takeFocusBack() {
+  auto *w = dynamic_cast<QWidget *>(this);
+  if (!w || !w->isVisible() || !w->isEnabled())
+    return;
+  w->setFocus(Qt::OtherFocusReason);
+  if (auto *line = qobject_cast<QLineEdit *>(w->focusProxy() ? w->focusProxy() : w))
+    line->selectAll();
 }
 
 void DataEdit::refresh(bool force) {
@@ -308,6 +337,10 @@ QString DBNumberEdit::badValueText() const {
 }
 
 void DBNumberEdit::showValue(const QVariant &value) {
+  struct Fit {
+    DBNumberEdit *e;
+    ~Fit() { e->fitText(); }
+  } fit{this};
   if (hasFocus()) {
     setText(editText(value));
     return;
@@ -322,6 +355,42 @@ void DBNumberEdit::showValue(const QVariant &value) {
     setText(formatValue(value, QString()));
   else
     setText(formatFloat(pattern, value.toDouble()));
+}
+
+void DBNumberEdit::fitText() {
+  if (!m_hasFullFont) {
+    m_fullFont = font();
+    m_hasFullFont = true;
+  }
+  QFont f = m_fullFont;
+  const int room = contentsRect().width() - 8;
+  const qreal full = f.pointSizeF();
+  if (!hasFocus() && full > 0 && room > 0 &&
+      QFontMetrics(f).horizontalAdvance(text()) > room) {
+    for (qreal size = full - 0.5; size >= full / 2; size -= 0.5) {
+      f.setPointSizeF(size);
+      if (QFontMetrics(f).horizontalAdvance(text()) <= room)
+        break;
+    }
+  }
+  if (f == font())
+    return;
+  m_fitting = true;
+  setFont(f);
+  m_fitting = false;
+}
+
+void DBNumberEdit::resizeEvent(QResizeEvent *event) {
+  QLineEdit::resizeEvent(event);
+  fitText();
+}
+
+void DBNumberEdit::changeEvent(QEvent *event) {
+  QLineEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange && !m_fitting) {
+    m_fullFont = font(); // the window chose another font: that is the full size now
+    m_hasFullFont = true;
+  }
 }
 
 void DBNumberEdit::focusInEvent(QFocusEvent *event) {

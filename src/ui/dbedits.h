@@ -15,6 +15,7 @@
 //   *cxDBImageComboBox1 = new ui::DBImageComboBox(QStringLiteral("cxDBImageComboBox1"),
 //   ExTipeAlamat, this);
 #pragma once
+#include <memory>
 #include "db/datasource.h"
 
 #include <QCheckBox>
@@ -80,8 +81,12 @@ public:
   // Shows a value; unbound edits keep it as theirs.
   virtual void setEditValue(const QVariant &value);
   bool hasPendingChange() const { return m_modified; }
-  // Writes a pending change to the field now; false when the value was refused.
+  // Writes a pending change to the field now; false when the value was refused. A refused value
+  // is told in a message and the edit keeps the focus. The edit may be gone when a message or a
+  // window opened by the write returns: callers holding it look again (a QPointer) afterwards.
   bool commit();
+  // A commit is under way: its message or a window it opened may hold the focus for a while.
+  bool isCommitting() const { return m_committing; }
   // Shows the field's value again, dropping a pending change when `force`.
   void refresh(bool force);
 
@@ -97,10 +102,15 @@ protected:
   void setModified(bool on);
   // Called when the value was written or, unbound, changed by the operator.
   virtual void valueCommitted() {}
+  void takeFocusBack();
   FieldLink *m_link;
   QVariant m_value; // an unbound edit's own value
   bool m_modified = false;
   bool m_showing = false; // showValue is running
+  bool m_committing = false;
+  // Cleared when the edit goes away, so a commit that outlived it (a cell editor closed while its
+  // message was open) stops instead of touching a freed object.
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 class DBEdit : public QLineEdit, public DataEdit {
@@ -146,10 +156,17 @@ protected:
   void valueCommitted() override { Q_EMIT editValueChanged(); }
   void focusInEvent(QFocusEvent *event) override;
   void focusOutEvent(QFocusEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+  void changeEvent(QEvent *event) override;
 
 private:
   QString editText(const QVariant &value) const;
+  // An amount too wide for the field is shown whole in a smaller font, never cut.
+  void fitText();
   QString m_format;
+  QFont m_fullFont;
+  bool m_hasFullFont = false;
+  bool m_fitting = false;
 };
 
 // A text field with a button beside it that drops a list or a calendar down; the owner takes the

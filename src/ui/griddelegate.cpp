@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace ui {
 
@@ -20,6 +21,19 @@ constexpr int GroupIndent = 16;
 
 GridColumn *columnOf(const QModelIndex &index) {
   return qobject_cast<GridColumn *>(index.data(ColumnRole).value<QObject *>());
+}
+
+// The font made smaller, step by step down to half its size, until the text fits the width.
+QFont fittingFont(QFont font, const QString &text, int width) {
+  const qreal full = font.pointSizeF();
+  if (full <= 0 || QFontMetrics(font).horizontalAdvance(text) <= width)
+    return font;
+  for (qreal size = full - 0.5; size >= full / 2; size -= 0.5) {
+    font.setPointSizeF(size);
+    if (QFontMetrics(font).horizontalAdvance(text) <= width)
+      break;
+  }
+  return font;
 }
 
 QString defaultDatePattern(const db::Field *f) {
@@ -102,9 +116,26 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
   const QStringList words = view ? view->highlightWords() : QStringList();
   if (!words.isEmpty() && c && c->tag() == 0) {
     paintHighlighted(painter, option, index, words);
-    return;
+  } else {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget *w = option.widget;
+    QStyle *style = w ? w->style() : QApplication::style();
+    // A number is never cut: one too wide for its cell is written smaller.
+    if (opt.displayAlignment & Qt::AlignRight) {
+      const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w);
+      opt.font = fittingFont(opt.font, opt.text, room.width() - 6);
+      opt.fontMetrics = QFontMetrics(opt.font);
+    }
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
   }
-  QStyledItemDelegate::paint(painter, option, index);
+  // The cell the next key goes to, inside the highlighted row.
+  if ((option.state & QStyle::State_HasFocus) && view && view->editingAllowed()) {
+    painter->save();
+    painter->setPen(QPen(option.palette.color(QPalette::HighlightedText), 2));
+    painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+    painter->restore();
+  }
 }
 
 // The cell as usual, with the words a filter looked for marked behind the text.
@@ -297,11 +328,23 @@ QWidget *GridDelegate::editorOf(QObject *object) const {
 }
 
 // Keys in a cell editor: the window's key handler first, then Enter and Tab move on, Esc drops
-// the change; a lookup or date with its list open keeps its keys.
+// the change; a lookup or date with its list open keeps its keys. An editor whose commit is under
+// way (its message or a window it opened has the focus) stays open: closing it there would free
+// it under its own commit.
 bool GridDelegate::eventFilter(QObject *object, QEvent *event) {
-  if (event->type() != QEvent::KeyPress)
-    return QStyledItemDelegate::eventFilter(object, event);
   QWidget *editor = editorOf(object);
+  if (event->type() != QEvent::KeyPress) {
+    if (!editor)
+      return QStyledItemDelegate::eventFilter(object, event);
+    if (auto *de = dynamic_cast<DataEdit *>(editor); de && de->isCommitting())
+      return false;
+    // The field inside a date or lookup editor loses the focus, not the editor: the editor is
+    // what the view closes.
+    if (object != editor)
+      return event->type() == QEvent::FocusOut ? QStyledItemDelegate::eventFilter(editor, event)
+                                               : false;
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
   if (!editor)
     return QStyledItemDelegate::eventFilter(object, event);
   auto *key = static_cast<QKeyEvent *>(event);
@@ -311,20 +354,27 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event) {
     return false;
   if (auto *combo = qobject_cast<DBComboBox *>(editor); combo && combo->isDroppedDown())
     return false;
+  if (auto *de = dynamic_cast<DataEdit *>(editor); de && de->isCommitting())
+    return true; // keys wait until its message is answered
+  const QPointer<QWidget> alive(editor);
   GridView *view = m_grid->view();
   if (view && view->onKeyDown) {
     GridKey k = gridKeyOf(*key);
     k.editing = true;
     guard([view, &k] { view->onKeyDown(k); });
-    if (k.handled || !m_grid->view())
+    if (k.handled || !m_grid->view() || !alive)
       return true;
   }
-  auto finish = [this, editor] {
-    auto *de = dynamic_cast<DataEdit *>(editor);
+  // Commits and closes the editor; false when its value was refused (it stays open then). The
+  // commit may open a message or a window, and the editor may be gone after it.
+  auto finish = [this, alive] {
+    auto *de = dynamic_cast<DataEdit *>(alive.data());
     if (de && !de->commit())
       return false;
-    Q_EMIT commitData(editor);
-    Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (alive && !alive->isHidden()) { // a released editor is hidden until it is freed
+      Q_EMIT commitData(alive);
+      Q_EMIT closeEditor(alive, QAbstractItemDelegate::NoHint);
+    }
     return true;
   };
   switch (key->key()) {
@@ -352,9 +402,11 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event) {
   case Qt::Key_Down:
     if (qobject_cast<DBEdit *>(editor) || qobject_cast<DBNumberEdit *>(editor) ||
         qobject_cast<DBDateEdit *>(editor)) {
+      const Qt::KeyboardModifiers modifiers = key->modifiers();
+      const int code = key->key();
       if (finish()) {
         m_grid->table()->setFocus();
-        QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers());
+        QKeyEvent again(QEvent::KeyPress, code, modifiers);
         QApplication::sendEvent(m_grid->table(), &again);
       }
       return true;

@@ -804,6 +804,13 @@ void GridView::setFocusedRow(int row) {
   Q_EMIT focusedRowChanged(row);
 }
 
+void GridView::clearFocusedRow() {
+  if (m_focusedRow == -1)
+    return;
+  m_focusedRow = -1;
+  Q_EMIT focusedRowChanged(-1);
+}
+
 int GridView::focusedRecord() const {
   return recordAt(m_focusedRow);
 }

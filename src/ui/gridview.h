@@ -415,6 +415,8 @@ public:
   // --- the focused row -------------------------------------------------------------------------
   int focusedRow() const { return m_focusedRow; }
   void setFocusedRow(int row);
+  // No row is focused until one is chosen (setFocusedRow, or the operator moving in the grid).
+  void clearFocusedRow();
   int focusedRecord() const; // -1 when the focused row is no data row
   void setFocusedRecord(int record);
   // The focused row's value in the column (or field) of that name; null without a data row.

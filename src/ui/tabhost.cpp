@@ -1,10 +1,12 @@
 #include "ui/tabhost.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
@@ -113,9 +115,22 @@ TabHost::TabHost(QWidget *parent)
   showBar(0);
   connect(m_listMenu, &QMenu::aboutToShow, this, [this] { fillListMenu(); });
   connect(m_bar, &QTabBar::currentChanged, this, [this](int index) {
-    if (Tab *tab = tabAt(index))
-      m_stack->setCurrentWidget(tab->page);
+    Tab *tab = tabAt(index);
+    if (!tab)
+      return;
+    m_stack->setCurrentWidget(tab->page);
+    if (tab->child) {
+      focusInto(tab->child);
+      Q_EMIT currentWindowChanged(tab->child);
+    }
   });
+  // Ctrl+F4 too, as long as no window of ours takes it for itself.
+  for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_W),
+                                   QKeySequence(Qt::CTRL | Qt::Key_F4)}) {
+    auto *close = new QShortcut(keys, this);
+    close->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(close, &QShortcut::activated, this, [this] { closeCurrentTab(); });
+  }
 }
 
 TabHost::~TabHost() {
@@ -152,10 +167,42 @@ QWidget *TabHost::attachTab(QWidget *child) {
   child->installEventFilter(this);
   raw->destroyed = connect(child, &QObject::destroyed, this, [this, raw] { removeTab(raw); });
   child->show();
-  m_bar->setCurrentIndex(index);
-  m_stack->setCurrentWidget(raw->page);
+  const bool moved = m_bar->currentIndex() != index;
+  m_bar->setCurrentIndex(index); // the focus and the signal follow
+  if (!moved) {
+    m_stack->setCurrentWidget(raw->page);
+    focusInto(child);
+    Q_EMIT currentWindowChanged(child);
+  }
   Q_EMIT countChanged(count());
   return child;
+}
+
+void TabHost::focusInto(QWidget *child) {
+  if (!child->isVisible())
+    return;
+  QWidget *last = child->focusWidget();
+  if (last && last != child && child->isAncestorOf(last) && last->isVisible() &&
+      last->isEnabled()) {
+    last->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (QApplication::focusWidget() && child->isAncestorOf(QApplication::focusWidget()))
+    return;
+  for (QWidget *w = child->nextInFocusChain(); w && w != child; w = w->nextInFocusChain())
+    if (child->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+        (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+}
+
+bool TabHost::closeCurrentTab() {
+  const int index = m_bar->currentIndex();
+  const Tab *tab = tabAt(index);
+  if (!tab || !tab->closable)
+    return false;
+  return closeTab(index);
 }
 
 int TabHost::count() const { return m_bar->count(); }
@@ -203,8 +250,12 @@ void TabHost::activate(QWidget *child) {
   const int index = indexOf(child);
   if (index < 0)
     return;
-  m_bar->setCurrentIndex(index);
+  if (m_bar->currentIndex() != index) {
+    m_bar->setCurrentIndex(index); // the focus and the signal follow
+    return;
+  }
   m_stack->setCurrentWidget(tabOf(child)->page);
+  focusInto(child);
 }
 
 QString TabHost::caption(QWidget *child) const {

@@ -48,12 +48,17 @@ public:
   // Closes every window, unclosable tabs included, the last tab first. A window that refuses
   // keeps its tab and stops the closing (the tabs before it stay): the result is then false.
   bool closeAll();
+  // Ctrl+W (and Ctrl+F4): the current tab closes as its close button closes it, asking what
+  // closing that window asks. Unclosable tabs stay.
+  bool closeCurrentTab();
 
   QTabBar *tabBar() const { return m_bar; }
   QToolButton *listButton() const { return m_list; }
 
 Q_SIGNALS:
   void countChanged(int count);
+  // Another window is in front (a new one, or one chosen on the bar).
+  void currentWindowChanged(QWidget *child);
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -66,6 +71,8 @@ private:
   void removeTab(Tab *tab);
   void updateCloseButton(Tab *tab);
   void fillListMenu();
+  // The focus goes where the window last had it, or to its first control.
+  void focusInto(QWidget *child);
 
   QTabBar *m_bar;
   QToolButton *m_list;

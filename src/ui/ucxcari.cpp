@@ -52,6 +52,9 @@ void TFXCari::EcariKeyDown(QKeyEvent *event, bool &handled) {
     break;
   case Qt::Key_Down:
     cxg1->setFocus();
+    // The first Down chooses the first row; none was chosen for the operator.
+    if (GridView *view = cxg1->view(); view && view->focusedRow() < 0)
+      view->setFocusedRow(0);
     handled = true;
     break;
   default:
@@ -71,7 +74,9 @@ void TFXCari::viewKeyDown(GridKey &key) {
   switch (key.key) {
   case Qt::Key_Return:
   case Qt::Key_Enter:
-    accept();
+    // Only a row the operator chose is taken.
+    if (view && view->focusedRow() >= 0)
+      accept();
     key.handled = true;
     break;
   case Qt::Key_Escape:
@@ -140,6 +145,8 @@ bool showSearchPopupWithSource(GridView *view, const QString &keyField, const QS
 
   bool chosen = window->rowCount == 1;
   if (!chosen) {
+    // No row is chosen for the operator: the row an earlier pick left focused is not his choice.
+    view->clearFocusedRow();
     window->Ecari->setFocus();
     chosen = runModal(*window) == QDialog::Accepted;
   }

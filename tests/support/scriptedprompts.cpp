@@ -1,6 +1,9 @@
 #include "scriptedprompts.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
 
 ScriptedPrompts::ScriptedPrompts() : m_previous(ui::installPrompts(this)) {}
@@ -45,6 +48,24 @@ QStringList ScriptedPrompts::texts(Kind kind) const {
 
 void ScriptedPrompts::message(const QString &text, ui::Icon icon) {
   m_shown.append({Kind::Message, text, QString(), icon, ui::Buttons::Ok, ui::Answer::Ok, false});
+  if (!m_modalMessages)
+    return;
+  const QPointer<QWidget> before = QApplication::activeWindow();
+  QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
+  box.setObjectName(QStringLiteral("modalMessage"));
+  // Events of the loop run first (focus moves, deferred deletions), then Enter answers.
+  QTimer::singleShot(50, &box, [&box] {
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &box;
+    QTest::keyClick(target, Qt::Key_Return);
+    if (box.isVisible())
+      box.accept();
+  });
+  box.exec();
+  // A window system gives the activation back to the window under the box; offscreen does not.
+  if (before && QApplication::activeWindow() != before) {
+    before->activateWindow();
+    (void)QTest::qWaitForWindowActive(before);
+  }
 }
 
 void ScriptedPrompts::info(const QString &text) {

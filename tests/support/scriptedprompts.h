@@ -45,6 +45,9 @@ public:
   QStringList texts() const;           // every text, in order
   QStringList texts(Kind kind) const;  // only those of one kind
   void clear() { m_shown.clear(); }
+  // Messages open a real modal box that takes the focus and runs its own event loop, answered by
+  // Enter as an operator answers it (what a cell editor meets when its value is refused).
+  void setModalMessages(bool on) { m_modalMessages = on; }
   int pendingAnswers() const { return int(m_answers.size()); }
 
   void message(const QString &text, ui::Icon icon) override;
@@ -61,6 +64,7 @@ private:
   std::deque<Reply> m_answers;
   QList<Shown> m_shown;
   ui::Prompts *m_previous;
+  bool m_modalMessages = false;
 };
 
 class ScriptedModal {

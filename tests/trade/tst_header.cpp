@@ -82,6 +82,7 @@ private Q_SLOTS:
              QStringLiteral("Klik Disini untuk lihat history Hutang"));
     // The sale still wants its price level before a line, and shows the stock of its location.
     fillHeader(*sale, 40, 2, 1);
+    sale->Transaksi->setValue(QStringLiteral("JHARGA"), QVariant()); // none carried over
     focusLineCell(*sale, QStringLiteral("KODE"));
     QCOMPARE(prompts.texts(ScriptedPrompts::Kind::Message),
              QStringList{QStringLiteral("Harga penjualan belum ditentukan...")});
@@ -178,10 +179,10 @@ private Q_SLOTS:
                                  << "Lokasi barang belum ditentukan"
                                  << "ELOKASI";
     QTest::newRow("no salesperson") << "IDPEGAWAI="
-                                    << "Silahkan Periksa &Sales :"
+                                    << "Silahkan Periksa Sales :"
                                     << "ePEGAWAI";
     QTest::newRow("no customer") << "IDKONTAK="
-                                 << "Silahkan Periksa &Pembeli"
+                                 << "Silahkan Periksa Pembeli"
                                  << "eKONTAK";
     QTest::newRow("paid above the total")
         << "BAYAR=1000000"
