@@ -73,7 +73,10 @@ bool GridTable::commitOpenEditor() {
   if (!editor || editor->isHidden()) // a released editor is hidden until it is freed
     return true;
   commitData(editor);
-  closeEditor(editor, QAbstractItemDelegate::NoHint);
+  if (auto *d = qobject_cast<GridDelegate *>(itemDelegate()); d && d->lastWriteRefused())
+    return false; // the dataset said no: the cell stays in edit
+  if (editor)
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
   return true;
 }
 

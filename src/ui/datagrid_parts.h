@@ -2,6 +2,7 @@
 // cell delegate, the footer and the group-by box. Only datagrid.cpp and the grid's own helpers
 // include this.
 #pragma once
+#include <QPointer>
 #include "ui/datagrid.h"
 
 #include <QFrame>
@@ -88,6 +89,9 @@ public:
   bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 
+  // The last value written from an editor was refused by the dataset (its handler said no).
+  bool lastWriteRefused() const { return m_refused; }
+
 protected:
   bool eventFilter(QObject *object, QEvent *event) override;
 
@@ -95,7 +99,12 @@ private:
   void paintHighlighted(QPainter *painter, const QStyleOptionViewItem &option,
                         const QModelIndex &index, const QStringList &words) const;
   QWidget *editorOf(QObject *object) const;
+  // The editor is writing its value or its commit is under way (a message or a window it opened
+  // may have the focus): it must stay open.
+  bool isBusy(QWidget *editor) const;
   DataGrid *m_grid;
+  mutable QPointer<QWidget> m_writing; // the editor whose value setModelData is writing
+  mutable bool m_refused = false;
 };
 
 class GridFooterBar : public QWidget {

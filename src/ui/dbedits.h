@@ -87,6 +87,8 @@ public:
   bool commit();
   // A commit is under way: its message or a window it opened may hold the focus for a while.
   bool isCommitting() const { return m_committing; }
+  // After a refused value the operator corrects it where he typed it: the focus comes back.
+  void takeFocusBack();
   // Shows the field's value again, dropping a pending change when `force`.
   void refresh(bool force);
 
@@ -102,7 +104,6 @@ protected:
   void setModified(bool on);
   // Called when the value was written or, unbound, changed by the operator.
   virtual void valueCommitted() {}
-  void takeFocusBack();
   FieldLink *m_link;
   QVariant m_value; // an unbound edit's own value
   bool m_modified = false;

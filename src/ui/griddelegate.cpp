@@ -274,20 +274,38 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
 
 void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                 const QModelIndex &index) const {
+  m_refused = false;
   auto *de = dynamic_cast<DataEdit *>(editor);
   if (!de) {
     QStyledItemDelegate::setModelData(editor, model, index);
     return;
   }
-  if (!de->commit())
+  if (!de->commit()) {
+    m_refused = true;
     return;
+  }
   const QVariant now = de->editValue();
   const QVariant before = index.data(Qt::EditRole);
   // An editor opened and left without a change leaves the row as it was.
   if (now.isValid() == before.isValid() && keyText(now) == keyText(before) &&
       now.typeId() == before.typeId())
     return;
-  model->setData(index, now, Qt::EditRole);
+  // The write may show a message or open a window: the editor stays open meanwhile.
+  const QPointer<QWidget> previous = m_writing;
+  const QPointer<QWidget> alive(editor);
+  m_writing = editor;
+  m_refused = !model->setData(index, now, Qt::EditRole);
+  m_writing = previous;
+  // A refused value: the editor shows the cell's value again for the operator to correct.
+  if (m_refused && alive)
+    de->setEditValue(index.data(Qt::EditRole));
+}
+
+bool GridDelegate::isBusy(QWidget *editor) const {
+  if (editor && editor == m_writing)
+    return true;
+  auto *de = dynamic_cast<DataEdit *>(editor);
+  return de && de->isCommitting();
 }
 
 void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
@@ -336,7 +354,12 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event) {
   if (event->type() != QEvent::KeyPress) {
     if (!editor)
       return QStyledItemDelegate::eventFilter(object, event);
-    if (auto *de = dynamic_cast<DataEdit *>(editor); de && de->isCommitting())
+    if (isBusy(editor))
+      return false;
+    // Its own list or calendar took the focus: the editor is still in use.
+    if (auto *lookup = qobject_cast<LookupEditBase *>(editor); lookup && lookup->isDroppedDown())
+      return false;
+    if (auto *date = qobject_cast<DBDateEdit *>(editor); date && date->isDroppedDown())
       return false;
     // The field inside a date or lookup editor loses the focus, not the editor: the editor is
     // what the view closes.
@@ -354,7 +377,7 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event) {
     return false;
   if (auto *combo = qobject_cast<DBComboBox *>(editor); combo && combo->isDroppedDown())
     return false;
-  if (auto *de = dynamic_cast<DataEdit *>(editor); de && de->isCommitting())
+  if (isBusy(editor))
     return true; // keys wait until its message is answered
   const QPointer<QWidget> alive(editor);
   GridView *view = m_grid->view();
@@ -373,7 +396,13 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event) {
       return false;
     if (alive && !alive->isHidden()) { // a released editor is hidden until it is freed
       Q_EMIT commitData(alive);
-      Q_EMIT closeEditor(alive, QAbstractItemDelegate::NoHint);
+      if (m_refused && alive) { // the dataset said no: the cell stays in edit
+        if (de)
+          de->takeFocusBack();
+        return false;
+      }
+      if (alive)
+        Q_EMIT closeEditor(alive, QAbstractItemDelegate::NoHint);
     }
     return true;
   };

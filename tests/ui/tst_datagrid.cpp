@@ -4,7 +4,10 @@
 #include "ui/datagrid.h"
 #include "ui/editproperties.h"
 #include "ui/gridview.h"
+#include "ui/lookupedit.h"
+#include "ui/prompts.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -115,6 +118,97 @@ private Q_SLOTS:
     items->post();
     QCOMPARE(items->value(QStringLiteral("harga")).toDouble(), 1250.5);
     QCOMPARE(view->cellText(1, col("harga")), QStringLiteral("1250,5"));
+  }
+
+  // A value refused in a cell is told in a real modal box; its editor stays open under it and
+  // after it, and nothing ends the program: a number, a date and a lookup whose choice the
+  // dataset refuses.
+  void aRefusedValueLeavesItsCellInEdit_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("number") << "harga"
+                            << "abc"
+                            << "'abc' bukan angka yang sah";
+    QTest::newRow("date") << "tgl"
+                          << "31022024"
+                          << "'31/02/2024' bukan tanggal yang sah";
+    QTest::newRow("lookup") << "satuan"
+                            << "LUSIN"
+                            << "Satuan LUSIN tidak boleh";
+  }
+  void aRefusedValueLeavesItsCellInEdit() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    db::Dataset lines(nullptr, QStringLiteral("DETAIL"));
+    lines.addField(QStringLiteral("harga"), db::FieldType::Decimal, 18, 2);
+    lines.addField(QStringLiteral("tgl"), db::FieldType::Date);
+    lines.addField(QStringLiteral("satuan"), db::FieldType::Integer);
+    lines.open();
+    lines.append();
+    lines.setValue(QStringLiteral("harga"), 1000);
+    lines.setValue(QStringLiteral("tgl"), QDate(2024, 8, 17));
+    lines.setValue(QStringLiteral("satuan"), 1);
+    lines.post();
+    db::Dataset units(nullptr, QStringLiteral("SATUAN"));
+    units.addField(QStringLiteral("ID"), db::FieldType::Integer);
+    units.addField(QStringLiteral("SATUAN"), db::FieldType::String, 20);
+    units.open();
+    for (const auto &[id, name] : {std::pair{1, "PCS"}, std::pair{3, "LUSIN"}}) {
+      units.append();
+      units.setValue(QStringLiteral("ID"), id);
+      units.setValue(QStringLiteral("SATUAN"), QString::fromLatin1(name));
+      units.post();
+    }
+    LookupProperties ExSatuan(QStringLiteral("ExSatuan"), &units, QStringLiteral("ID"),
+                              {QStringLiteral("SATUAN")});
+    lines.onFieldChange.add([](db::Dataset &ds, db::Field &f) {
+      if (f.name() == QLatin1String("satuan") && f.value().toInt() == 3) {
+        showMessage(QStringLiteral("Satuan LUSIN tidak boleh"));
+        throw db::Abort();
+      }
+    });
+    ScriptedPrompts prompts; // outlives the window: a closing editor may still speak
+    prompts.setModalMessages(true);
+    QWidget host;
+    auto *v = new GridView(QStringLiteral("GL"), nullptr, &host);
+    v->setDataset(&lines);
+    v->addColumn(QStringLiteral("harga"), QStringLiteral("Harga"));
+    v->addColumn(QStringLiteral("tgl"), QStringLiteral("Tanggal"));
+    v->addColumn(QStringLiteral("satuan"), QStringLiteral("Satuan"))->setProperties(&ExSatuan);
+    v->setEnterMovesToNextCell(true);
+    auto *g = new DataGrid(QStringLiteral("cxGrid2"), v, &host);
+    host.resize(600, 300);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    g->table()->setFocus();
+    g->focusCell(0, v->columnByFieldName(field));
+    QTest::keyClick(g->table(), Qt::Key_F2); // the editor opens
+    QWidget *editor = g->table()->indexWidget(g->table()->currentIndex());
+    QVERIFY(editor);
+    auto *text = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(text);
+    text->selectAll();
+    QTest::keyClick(text, Qt::Key_Delete);
+    QTest::keyClick(text, Qt::Key_Home);
+    QTest::keyClicks(text, typed);
+    const QPointer<QWidget> alive(editor);
+    // Enter writes the value (a lookup whose list is open picks from it first).
+    for (int i = 0; i < 2 && prompts.texts().isEmpty(); ++i)
+      QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(prompts.texts(), QStringList{message});
+    QVERIFY(alive);
+    QCOMPARE(g->table()->indexWidget(g->table()->currentIndex()), editor);
+    QVERIFY(editor->isAncestorOf(QApplication::focusWidget()) ||
+            QApplication::focusWidget() == editor);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!g->table()->indexWidget(g->table()->currentIndex()));
+    if (lines.isEditing())
+      lines.cancel();
+    QCOMPARE(lines.value(QStringLiteral("harga")).toDouble(), 1000.0);
+    QCOMPARE(lines.value(QStringLiteral("tgl")).toDate(), QDate(2024, 8, 17));
+    QCOMPARE(lines.value(QStringLiteral("satuan")).toInt(), 1);
   }
 
   void aReadOnlyCellOpensNoEditor() {
