@@ -5,7 +5,7 @@
 // in the same run. Prints one line per figure.
 //
 //   build/bench/bench_tradeline [--socket .run/testdb/mysqld.sock] [--database NAME] [--lines N]
-#include "dataservices/ticketwindow.h"
+#include "tickets/ticketwindow.h"
 #include "dataservices/udm.h"
 #include "support/baresql.h"
 #include "trade/Utrans2.h"

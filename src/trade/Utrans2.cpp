@@ -3,7 +3,7 @@
 #include "trade/Utrans2.h"
 
 #include "common/UTK.h"
-#include "dataservices/ticketwindow.h"
+#include "tickets/ticketwindow.h"
 #include "dataservices/udm.h"
 #include "trade/tradedocuments.h"
 #include "ui/datagrid.h"

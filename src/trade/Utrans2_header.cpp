@@ -4,7 +4,7 @@
 
 #include "common/UTK.h"
 #include "common/textutils.h"
-#include "dataservices/ticketwindow.h"
+#include "tickets/ticketwindow.h"
 #include "dataservices/udm.h"
 #include "ui/datagrid.h"
 #include "ui/dbedits.h"

@@ -7,7 +7,7 @@
 #include "common/displayformat.h"
 #include "common/numberutils.h"
 #include "common/textutils.h"
-#include "dataservices/ticketwindow.h"
+#include "tickets/ticketwindow.h"
 #include "dataservices/udm.h"
 #include "ui/datagrid.h"
 #include "ui/editproperties.h"

@@ -2,7 +2,7 @@
 // lines, the next ticket in the same window, and the contact's credit history.
 #include "trade/Utrans2.h"
 
-#include "dataservices/ticketwindow.h"
+#include "tickets/ticketwindow.h"
 #include "dataservices/udm.h"
 #include "trade/tradedocuments.h"
 #include "ui/dbedits.h"

@@ -1,6 +1,6 @@
 #include "trade/tradedocuments.h"
 
-#include "dataservices/ticketwindow.h"
+#include "tickets/ticketwindow.h"
 #include "dataservices/udm.h"
 #include "trade/Utrans2.h"
 #include "ui/dbedits.h"

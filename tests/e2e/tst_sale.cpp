@@ -138,7 +138,7 @@ private Q_SLOTS:
     FMAIN()->menuItem(QStringLiteral("ActJual1"))->trigger();
     auto *list = qobject_cast<TFBTRANSAKSI *>(FMAIN()->TabMDI->currentWindow());
     QVERIFY(list);
-    list->cxGrid1->table()->setFocus();
+    QCOMPARE(name(focused()), QStringLiteral("cxGrid1Table")); // F2 acts at once
     press(Qt::Key_F2);
     auto *w = qobject_cast<TFTtrans2 *>(FMAIN()->TabMDI->currentWindow());
     QVERIFY(w);

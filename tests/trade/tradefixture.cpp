@@ -1,6 +1,6 @@
 #include "tradefixture.h"
 
-#include "dataservices/ticketwindow.h"
+#include "tickets/ticketwindow.h"
 #include "trade/Utrans2.h"
 #include "ui/datagrid.h"
 #include "ui/gridview.h"

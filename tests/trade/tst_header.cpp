@@ -1,7 +1,7 @@
 #include "scriptedprompts.h"
 #include "tradefixture.h"
 
-#include "dataservices/ticketwindow.h"
+#include "tickets/ticketwindow.h"
 #include "trade/Utrans2.h"
 #include "ui/datagrid.h"
 #include "ui/dbedits.h"

@@ -2,7 +2,7 @@
 #include "tradefixture.h"
 
 #include "common/UTK.h"
-#include "dataservices/ticketwindow.h"
+#include "tickets/ticketwindow.h"
 #include "trade/Utrans2.h"
 #include "ui/datagrid.h"
 #include "ui/dbedits.h"

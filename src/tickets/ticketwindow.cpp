@@ -1,4 +1,4 @@
-#include "dataservices/ticketwindow.h"
+#include "tickets/ticketwindow.h"
 
 #include "common/textutils.h"
 #include "dataservices/udm.h"
