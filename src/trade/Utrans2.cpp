@@ -207,7 +207,6 @@ TFTtrans2::TFTtrans2(const QString &code, QWidget *parent)
   createFooter();
   layOut();
   createKeys();
-  nameItemPriceColumns();
   m_documents = std::make_unique<TradeDocuments>(*this);
   m_ticket->onClosing = [this] {
     for (db::Dataset *ds : {rkredit, Detail, detasli, stok, SATUAN, Transaksi, Datakode})
@@ -253,21 +252,6 @@ void TFTtrans2::createDatasets() {
   Transaksi->afterOpen.add([this](Dataset &) { TransaksiAfterOpen(); });
   Transaksi->beforePost.add([this](Dataset &) { TransaksiBeforePost(); });
   Transaksi->onFieldChange.add([this](Dataset &, db::Field &f) { headerChanged(f); });
-  Detail->beforeInsert.add([this](Dataset &) { detailBeforeInsert(); });
-  Detail->onNewRecord.add([this](Dataset &) { detailNewRecord(); });
-  Detail->beforeEdit.add([this](Dataset &) { detailBeforeEdit(); });
-  Detail->beforePost.add([this](Dataset &) { detailBeforePost(); });
-  Detail->onFieldChange.add([this](Dataset &, db::Field &f) { lineChanged(f); });
-  Detail->onPostError.add([this](Dataset &, const db::DbError &e) { detailPostError(e.text()); });
-  // Amounts and quantities read with thousands separators, as the footers do.
-  Detail->afterOpen.add([](Dataset &lines) {
-    for (const char *name : {"HARGA", "JUMLAH", "DISKON", "TOTAL", "POIN", "TOTALPOIN", "QTYNOTA",
-                             "PROSES", "STOK", "PESAN"})
-      if (db::Field *f = lines.findField(QLatin1String(name)))
-        f->setDisplayFormat(QStringLiteral("#,.##"));
-  });
-  stok->afterOpen.add([this](Dataset &) { m_stockAtLocationValid = false; });
-  stok->afterClose.add([this](Dataset &) { m_stockAtLocationValid = false; });
 }
 
 void TFTtrans2::createHeader() {
@@ -587,7 +571,7 @@ void TFTtrans2::createKeys() {
   m_ticket->setKey(Qt::Key_F3, [this] { showLayout(GF); });
   m_ticket->setKey(Qt::Key_F4, [this] { showLayout(GR); });
   m_ticket->setKey(
-      Qt::Key_F5, [this] { lookupItem(); }, H::InLines);
+      Qt::Key_F5, [this] { m_lines->lookupItem(); }, H::InLines);
   m_ticket->focusOnKey(Qt::Key_F6, EDISKON, H::InLines);
   m_ticket->focusOnKey(Qt::Key_F7, EBAYAR, H::InLines);
   m_ticket->setKey(
@@ -605,14 +589,6 @@ void TFTtrans2::createKeys() {
   m_ticket->pressOnKey(Qt::Key_F11, BtCetaknotasales, H::InLines);
   m_ticket->pressOnKey(Qt::Key_F12, btSJ, H::InLines);
   m_ticket->installKeys();
-}
-
-// The price columns of the item search list carry the names of the five price levels.
-void TFTtrans2::nameItemPriceColumns() {
-  TDM *dm = DM();
-  for (int i = 0; i < 5; ++i)
-    if (ui::GridColumn *c = GSTOK->findColumn(QStringLiteral("GSTOKJUAL%1").arg(i + 1)))
-      c->setCaption(dm->priceLevelName(i + 1));
 }
 
 // ================================================================================================
@@ -682,15 +658,5 @@ bool TFTtrans2::eventFilter(QObject *watched, QEvent *event) {
       });
     }
   }
-  // Entering the lines while there are none starts the first line.
-  if (watched == cxGrid1->table() && type == QEvent::FocusIn)
-    QTimer::singleShot(0, this, [this] {
-      if (cxGrid1->table()->hasFocus() && (cxGrid1->view() == GD || cxGrid1->view() == GF) &&
-          Detail->isActive() && Detail->rowCount() == 0 && !Detail->isEditing())
-        ui::guard([this] {
-          Detail->append();
-          cxGrid1->setFocusedColumn(cxGrid1->view()->columnByFieldName(QStringLiteral("KODE")));
-        });
-    });
   return QWidget::eventFilter(watched, event);
 }

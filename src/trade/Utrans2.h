@@ -14,6 +14,7 @@
 // next ticket, credit history); the documents are in tradedocuments.h.
 #pragma once
 #include "db/datasource.h"
+#include "tickets/itemlines.h"
 
 #include <QHash>
 #include <QPointer>
@@ -51,7 +52,7 @@ void openTradeEntry(const QString &code, const QVariant &number, QWidget *mainWi
 // page open purchases and sales through it.
 void registerTradeWindows(TDM &dm);
 
-class TFTtrans2 : public QWidget {
+class TFTtrans2 : public QWidget, public LinesHeader {
   Q_OBJECT
 public:
   TFTtrans2(const QString &code, QWidget *parent = nullptr);
@@ -108,9 +109,8 @@ public:
   void TransaksiBeforePost();
   void dsTransaksiDataChange(const QString &column);
   void ELOKASIChange();
-  void fillLineFromItem();
-  // The item look-up of the current line, as when its KODE changed (F5).
-  void lookupItem();
+  // The item lines of the ticket kit, configured for a purchase or a sale.
+  ItemLines &lines() const { return *m_lines; }
   void showLayout(ui::GridView *layout); // F2, F3, F4
   void chooseLayoutByInvoiceType();
   void postTicket();
@@ -144,7 +144,6 @@ private:
   void createFooter();
   void layOut();
   void createKeys();
-  void nameItemPriceColumns();
   void setCaptionForTicket();
 
   // Utrans2_header.cpp
@@ -156,32 +155,26 @@ private:
   void refreshOldBalance();
   void watchLocationFocus();
 
-  // Utrans2_lines.cpp
-  void detailBeforeInsert();
-  void detailNewRecord();
-  void detailBeforeEdit();
-  void detailBeforePost();
-  void detailPostError(const QString &message);
-  void refuseOversizedLine();
-  void lineChanged(db::Field &field);
-  void checkLineHeader();
-  void unitStep();
-  void stockStep();
-  void splitStep(const QString &changed);
-  double ownMovement(const QVariant &item, const QVariant &location) const;
-  void reopenUnits();
-  void searchItem(const QString &initialText);
-  void linesKeyDown(ui::GridKey &key);
-  void stockAtLocationChanged();
-  bool locateStock(db::Dataset &stock, const QVariant &location, const QVariant &item) const;
-  double lineNumber(const char *field) const;
-  void focusLineColumn(const char *field);
+  // Utrans2_lines.cpp: what the lines ask of the header
+  QVariant lineLocation() const override;
+  QVariant lineContact() const override;
+  QString linePriceLevel() const override;
+  QVariant lineTicketId() const override;
+  QVariant lineTicket() const override;
+  QVariant lineCodeValue(const QString &column) const override;
+  QVariant lineInvoiceType() const override;
+  QWidget *locationControl() const override;
+  QWidget *contactControl() const override;
+  QString contactCaption() const override;
+  QWidget *priceLevelControl() const override;
+  QString locationText() const override;
 
   // Utrans2_saving.cpp
   void printDocuments(int tag);
   void refreshAfterPosting();
 
   TicketWindowHelper *m_ticket;
+  ItemLines *m_lines = nullptr;
   std::unique_ptr<TradeDocuments> m_documents;
   ui::ImageComboProperties *m_invoiceTypes;
   QString m_code;
@@ -190,10 +183,5 @@ private:
   bool m_idMarker = false;    // the header checks wait (the location change saves it)
   bool m_nilaiMarker = false; // the lines' footer total goes into NILAI
   bool m_lokasiFocus = false; // ELOKASI has the focus: a change of it acts
-  bool m_kodeMarker = false;  // KODE is being written by fillLineFromItem
-  bool m_filling = false;     // fillLineFromItem runs
-  QString m_freshStock;       // the stock row read during this fill
   double m_hplama = 0;
-  QHash<qlonglong, double> m_stockAtLocation; // item id -> stock of the ticket's location
-  bool m_stockAtLocationValid = false;
 };

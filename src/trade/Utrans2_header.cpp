@@ -82,10 +82,10 @@ void TFTtrans2::headerChanged(db::Field &field) {
     dsTransaksiDataChange(column);
   } catch (const db::Abort &) {
   } catch (const db::DbError &e) {
-    m_kodeMarker = false;
+    m_lines->clearItemMarker();
     DM()->showInfo(QStringLiteral("Getbarang:") + u'\r' + e.text());
   } catch (const std::exception &e) {
-    m_kodeMarker = false;
+    m_lines->clearItemMarker();
     DM()->showInfo(QStringLiteral("Getbarang:") + u'\r' + QString::fromUtf8(e.what()));
   }
 }
