@@ -77,13 +77,13 @@ QLabel *label(const QString &name, const QString &text, QWidget *buddy, QWidget 
 
 void openTradeEntry(const QString &code, const QVariant &number, QWidget *mainWindow) {
   Q_UNUSED(mainWindow); // the program's tab host is the main window's
-  // 1, 2. A ticket from the server.
+  // A ticket from the server.
   const QString ticket = TicketWindowHelper::requestTicket(number, code);
   if (ticket.isEmpty()) {
     DM()->showInfo(QStringLiteral("Tiket Gagal") + u'\r' + ticket);
     return;
   }
-  // 3. One window per ticket.
+  // One window per ticket.
   const QString upper = code.toUpper();
   const QString key = TicketWindowHelper::windowKey(QStringLiteral("mytrans"), upper + ticket);
   if (QWidget *open = TicketWindowHelper::findWindow(key)) {
@@ -91,7 +91,7 @@ void openTradeEntry(const QString &code, const QVariant &number, QWidget *mainWi
     open->raise();
     return;
   }
-  // 4 to 7.
+  // The window on the ticket: the code row, the header and its lines, the set-up, the caption.
   auto *w = new TFTtrans2(upper);
   w->setObjectName(key);
   w->setAttribute(Qt::WA_DeleteOnClose);
@@ -107,7 +107,7 @@ void openTradeEntry(const QString &code, const QVariant &number, QWidget *mainWi
     w->close();
     return;
   }
-  // 8. A maximized tab of the main window.
+  // A maximized tab of the main window.
   ui::attachTab(w);
   w->ETANGGAL->setFocus(Qt::OtherFocusReason);
 }

@@ -39,13 +39,13 @@ bool TFTtrans2::isBlank(const QVariant &value) {
 
 void TFTtrans2::TransaksiAfterOpen() {
   try {
-    // 1. The credit history waits for a double click; it knows the contact already.
+    // The credit history waits for a double click; it knows the contact already.
     rkredit->close();
     rkredit->setParam(QStringLiteral("idkontak"), Transaksi->value(QStringLiteral("IDKONTAK")));
     rkredit->setParam(QStringLiteral("IDTRANS"), Transaksi->value(QStringLiteral("ID")));
-    // 2.
+    // The location shows the header's.
     ELOKASI->setEditValue(Transaksi->value(QStringLiteral("idlokasi")));
-    // 3 to 5.
+    // The lines, the ticket's posted movements and the stock of its location.
     Detail->close();
     Detail->setParam(QStringLiteral("NOTRANS"), Transaksi->value(QStringLiteral("notrans")));
     Detail->open();
@@ -227,7 +227,7 @@ void TFTtrans2::ELOKASIChange() {
   const QVariant location = ELOKASI->editValue();
   if (ui::keyText(location) == ui::keyText(Transaksi->value(QStringLiteral("idlokasi"))))
     return;
-  // 1. The header takes it at once, without its checks.
+  // The header takes it at once, without its checks.
   m_idMarker = true;
   try {
     if (!Transaksi->isEditing())
@@ -242,7 +242,7 @@ void TFTtrans2::ELOKASIChange() {
   m_idMarker = false;
   if (!Transaksi->isEditing())
     ui::guard([this] { Transaksi->edit(); });
-  // 2 to 4. Every line follows; a sale's ordered lines are marked for checking.
+  // Every line follows; a sale's ordered lines are marked for checking.
   const bool sale = m_saleMode;
   TicketWindowHelper::relocateLines(
       *Detail, Transaksi->value(QStringLiteral("idlokasi")), [sale](db::Dataset &line) {

@@ -102,6 +102,20 @@ private Q_SLOTS:
     QVERIFY(purchase->Detail->value(QStringLiteral("STOK")).isNull());
   }
 
+  // A new purchase is priced at the purchase price; a posted purchase reopened keeps the price
+  // level it was booked with, none included.
+  void onlyANewPurchaseIsPricedAtThePurchasePrice() {
+    ScriptedPrompts prompts;
+    const QString posted = f.value(QStringLiteral(
+        "select notrans from tr where kdtrans = 'PB' and jharga is null order by id limit 1"));
+    QVERIFY(!posted.isEmpty());
+    TFTtrans2 *reopened = f.open(QStringLiteral("PB"), posted);
+    QVERIFY(reopened);
+    QVERIFY(reopened->Transaksi->value(QStringLiteral("JHARGA")).toString().isEmpty());
+    TFTtrans2 *fresh = f.open(QStringLiteral("PB"));
+    QCOMPARE(fresh->Transaksi->value(QStringLiteral("JHARGA")).toString(), QStringLiteral("BELI"));
+  }
+
   void theDeliveryDateSetsTheDueDate() {
     ScriptedPrompts prompts;
     TFTtrans2 *w = f.open(QStringLiteral("PJ"));

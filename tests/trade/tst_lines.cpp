@@ -174,6 +174,46 @@ private Q_SLOTS:
     QCOMPARE(line(w, "HARGA"), 25000.0);
   }
 
+  // A stock row found only after the stock was read again counts as on the usual path: in the
+  // line's unit (a dozen here), so an order is never split beyond what is in stock.
+  void aStockFoundOnAskingAgainCountsInTheLinesUnit() {
+    ScriptedPrompts prompts;
+    f.admin(QStringLiteral("insert ignore into brg (id, idgol, kode, nama, merk, defsatuan, aktif) "
+                           "values (9002, 2, 'LSN-01', 'Busi Lusinan', 'Lokal', 4, 1);"
+                           "insert ignore into brgsatuan (id, idsatuan, isi, jual1, def) values "
+                           "(9002, 4, 12, 240000, 1)"));
+    f.dm->BARANG->refresh();
+    TFTtrans2 *w = sale(QStringLiteral("JUAL1"), 1); // orders: layout GD
+    w->ELOKASI->setEditValue(1);
+    // Stocked meanwhile by another workstation: two dozen.
+    f.admin(QStringLiteral("insert into stok (idlokasi, idbarang, stok) values (1, 9002, 24)"));
+    prompts.answer(ui::Answer::Ok);
+    typeLine(*w, QStringLiteral("LSN-01"), QStringLiteral("5"));
+    w->Detail->first();
+    QCOMPARE(line(w, "STOK"), 2.0);
+    QCOMPARE(line(w, "QTYNOTA"), 2.0);
+    QCOMPARE(line(w, "PESAN"), 3.0);
+    QCOMPARE(savedLines(w), 1); // within stock: the server took it
+    f.admin(QStringLiteral("delete from stok where idbarang = 9002"));
+  }
+
+  // A line already in the ticket is corrected without the price level a new line needs.
+  void anExistingLineIsEditedWithoutAPriceLevel() {
+    ScriptedPrompts prompts;
+    TFTtrans2 *w = sale(QStringLiteral("JUAL1"), 0);
+    typeLine(*w, QStringLiteral("SP0004"), QStringLiteral("1"));
+    w->Detail->cancel(); // the empty line Down started
+    w->Transaksi->setValue(QStringLiteral("JHARGA"), QVariant());
+    w->Detail->first();
+    w->Detail->edit();
+    w->Detail->setValue(QStringLiteral("QTYNOTA"), 2);
+    w->Detail->post();
+    QVERIFY(prompts.texts().isEmpty());
+    QCOMPARE(f.value(QStringLiteral("select round(qty) from tempdet where notrans = '%1'")
+                         .arg(w->ticket())),
+             QStringLiteral("2"));
+  }
+
   void aQuantityBelowZeroBecomesZero() {
     ScriptedPrompts prompts;
     TFTtrans2 *w = sale(QStringLiteral("JUAL1"), 0);
