@@ -17,28 +17,8 @@
 
 namespace masterdata {
 
-namespace {
-
-bool isA(const QObject *o, const QMetaObject &type) {
-  return o && o->metaObject()->inherits(&type);
-}
-
-} // namespace
-
 QWidget *findWindowByName(const QString &name, const QMetaObject &type, QWidget *owner) {
-  if (name.isEmpty())
-    return nullptr;
-  if (ui::TabHost *tabs = ui::tabHost())
-    if (QWidget *w = tabs->findWindow(name); isA(w, type))
-      return w;
-  if (owner)
-    for (QWidget *w : owner->findChildren<QWidget *>(name))
-      if (isA(w, type))
-        return w;
-  for (QWidget *w : QApplication::topLevelWidgets())
-    if (w->objectName() == name && isA(w, type))
-      return w;
-  return nullptr;
+  return ui::findOpenWindow(name, &type, owner);
 }
 
 const ui::EditRepository *sharedRepository() {

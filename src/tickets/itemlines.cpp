@@ -35,12 +35,7 @@ bool isBlank(const QVariant &value) {
 
 // Runs one reaction; its error ends it (shown), the reactions after it still follow.
 void step(const std::function<void()> &body) {
-  try {
-    body();
-  } catch (const db::Abort &) {
-  } catch (const db::DbError &e) {
-    DM()->showInfo(e.text());
-  }
+  TicketWindowHelper::tellFailure(QString(), body);
 }
 
 // Sets the flag for the life of the object.
@@ -242,7 +237,7 @@ void ItemLines::searchItem(const QString &initialText) {
 void ItemLines::lookupItem() {
   if (!m_lines.isActive() || (m_lines.rowCount() == 0 && !m_lines.isEditing()))
     return;
-  try {
+  TicketWindowHelper::tellFailure(QString(), [this] {
     db::Dataset *items = DM()->BARANG;
     const QString typed = m_lines.value(QStringLiteral("KODE")).toString();
     if (!typed.trimmed().isEmpty() &&
@@ -255,10 +250,7 @@ void ItemLines::lookupItem() {
                             typed, code) &&
         items->locate(QStringLiteral("KODE"), code, db::Dataset::CaseInsensitive))
       fillLineFromItem();
-  } catch (const db::Abort &) {
-  } catch (const db::DbError &e) {
-    DM()->showInfo(e.text());
-  }
+  });
 }
 
 void ItemLines::fillLineFromItem() {
@@ -269,7 +261,7 @@ void ItemLines::fillLineFromItem() {
       lines->m_filling = false;
     }
   } done{this};
-  try {
+  TicketWindowHelper::tellFailure(QStringLiteral("Getbarang:"), [this] {
     db::Dataset &item = *DM()->BARANG;
     if (onItemTaken)
       onItemTaken();
@@ -287,10 +279,7 @@ void ItemLines::fillLineFromItem() {
     m_lines.setValue(QStringLiteral("idsatuan"), item.value(QStringLiteral("defsatuan")));
     if (m_options.points)
       m_lines.setValue(QStringLiteral("POIN2"), item.value(QStringLiteral("POIN")));
-  } catch (const db::Abort &) {
-  } catch (const db::DbError &e) {
-    DM()->showInfo(QStringLiteral("Getbarang:") + u'\r' + e.text());
-  }
+  });
 }
 
 void ItemLines::reopenUnits() {

@@ -7,6 +7,7 @@
 #include "ui/dbedits.h"
 #include "ui/guard.h"
 #include "ui/prompts.h"
+#include "ui/tabhost.h"
 #include "ui/report/report.h"
 #include "ui/report/reportpreview.h"
 #include "ui/wordfilter.h"
@@ -43,15 +44,11 @@ QString TicketWindowHelper::windowKey(const QString &prefix, const QString &subj
 }
 
 QWidget *TicketWindowHelper::findWindow(const QString &key) {
-  if (key.isEmpty())
-    return nullptr;
-  const QWidgetList all = QApplication::allWidgets();
-  for (QWidget *w : all)
-    if (w->objectName() == key)
-      if (auto *helper = w->findChild<TicketWindowHelper *>(QString(), Qt::FindDirectChildrenOnly);
-          helper && !helper->m_closed) // a window closed is gone, however soon it is freed
-        return w;
-  return nullptr;
+  QWidget *w = ui::findOpenWindow(key);
+  auto *helper =
+      w ? w->findChild<TicketWindowHelper *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  // A window closed is gone, however soon it is freed.
+  return helper && !helper->m_closed ? w : nullptr;
 }
 
 // --- datasets ------------------------------------------------------------------------------------
@@ -196,6 +193,20 @@ bool TicketWindowHelper::commitTyped(QWidget *receiver) {
   return true;
 }
 
+bool TicketWindowHelper::tellFailure(const QString &prefix, const std::function<void()> &body,
+                                     const std::function<void()> &afterError) {
+  try {
+    body();
+    return true;
+  } catch (const db::Abort &) {
+  } catch (const db::DbError &e) {
+    if (afterError)
+      afterError();
+    DM()->showInfo(prefix.isEmpty() ? e.text() : prefix + u'\r' + e.text());
+  }
+  return false;
+}
+
 void TicketWindowHelper::refuse(const QString &message, QWidget *control) {
   ui::showMessage(message);
   if (control)
@@ -311,28 +322,38 @@ void TicketWindowHelper::relocateLines(db::Dataset &lines, const QVariant &locat
       lines.post();
   }
   const QVariant current = lines.isEmpty() ? QVariant() : lines.value(QStringLiteral("ID"));
-  try {
-    for (int row = 0; row < lines.rowCount(); ++row) {
-      lines.moveTo(row);
-      lines.edit();
-      lines.setValue(QStringLiteral("idlokasi"), location);
-      if (alsoOnEach)
-        alsoOnEach(lines);
-      lines.post();
-    }
-  } catch (const db::Abort &) {
-    if (lines.isEditing())
-      lines.cancel();
-  } catch (const db::DbError &e) {
-    if (lines.isEditing())
-      lines.cancel();
-    DM()->showInfo(QStringLiteral("Kesalahan Update Detail Lokasi :") + u'\r' + e.text());
-  }
+  const bool moved = tellFailure(
+      QStringLiteral("Kesalahan Update Detail Lokasi :"),
+      [&] {
+        for (int row = 0; row < lines.rowCount(); ++row) {
+          lines.moveTo(row);
+          lines.edit();
+          lines.setValue(QStringLiteral("idlokasi"), location);
+          if (alsoOnEach)
+            alsoOnEach(lines);
+          lines.post();
+        }
+      },
+      [&lines] {
+        if (lines.isEditing())
+          lines.cancel();
+      });
+  if (!moved && lines.isEditing())
+    lines.cancel();
   if (current.isValid())
     lines.locate(QStringLiteral("ID"), current);
 }
 
 // --- printing ------------------------------------------------------------------------------------
+
+void TicketWindowHelper::fillLetterhead(report::Report &report) {
+  TDM *dm = DM();
+  report.setText(QStringLiteral("PERUSAHAAN"), dm->companyName());
+  report.setText(QStringLiteral("BIDANG"), dm->companyField());
+  report.setText(QStringLiteral("ALAMAT"), dm->companyAddress());
+  // The heads' town line is the shop's address as the settings hold it.
+  report.setText(QStringLiteral("KOTA"), dm->companyAddress());
+}
 
 bool TicketWindowHelper::previewWithoutEmptyLines(const report::Report &report, db::Dataset &lines,
                                                   QWidget *parent, const QString &filter) {

@@ -96,6 +96,12 @@ public:
   // Moves the focus to the next control of the window that takes the focus by Tab.
   void focusNextControl();
 
+  // Runs a step of a ticket window whose failure is told, not raised: a server error is shown
+  // with showInfo after the prefix and a line break (alone without a prefix), then `afterError`
+  // runs; a silent Abort ends the step quietly. False when the step did not complete.
+  static bool tellFailure(const QString &prefix, const std::function<void()> &body,
+                          const std::function<void()> &afterError = {});
+
   // A check that stops the work at hand: its message in a plain box, the focus on the control to
   // correct, and a silent end (db::Abort).
   [[noreturn]] static void refuse(const QString &message, QWidget *control);
@@ -142,6 +148,9 @@ public:
                             const std::function<void(db::Dataset &)> &alsoOnEach = {});
 
   // --- printing --------------------------------------------------------------------------------
+  // The shop's letterhead on a document: PERUSAHAAN, BIDANG, ALAMAT and the town line KOTA, each
+  // where the report has an object of that name.
+  static void fillLetterhead(report::Report &report);
   // Shows the report's preview with the lines filtered by `filter` (lines without quantity leave
   // every document); the lines show all rows again afterwards.
   static bool previewWithoutEmptyLines(const report::Report &report, db::Dataset &lines,

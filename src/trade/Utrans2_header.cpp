@@ -38,7 +38,7 @@ bool TFTtrans2::isBlank(const QVariant &value) {
 // Opening
 
 void TFTtrans2::TransaksiAfterOpen() {
-  try {
+  TicketWindowHelper::tellFailure(QString(), [this] {
     // The credit history waits for a double click; it knows the contact already.
     rkredit->close();
     rkredit->setParam(QStringLiteral("idkontak"), Transaksi->value(QStringLiteral("IDKONTAK")));
@@ -55,10 +55,7 @@ void TFTtrans2::TransaksiAfterOpen() {
     stok->close();
     stok->setParam(QStringLiteral("idlokasi"), Transaksi->value(QStringLiteral("idlokasi")));
     DM()->prepareDataset(*stok);
-  } catch (const db::DbError &e) {
-    DM()->showInfo(e.text());
-  } catch (const db::Abort &) {
-  }
+  });
   lID->setText(Transaksi->value(QStringLiteral("ID")).toString());
   if (m_saleMode)
     chooseLayoutByInvoiceType();
@@ -79,11 +76,9 @@ void TFTtrans2::headerChanged(db::Field &field) {
   if (m_quiet)
     return;
   try {
-    dsTransaksiDataChange(column);
-  } catch (const db::Abort &) {
-  } catch (const db::DbError &e) {
-    m_lines->clearItemMarker();
-    DM()->showInfo(QStringLiteral("Getbarang:") + u'\r' + e.text());
+    TicketWindowHelper::tellFailure(
+        QStringLiteral("Getbarang:"), [this, &column] { dsTransaksiDataChange(column); },
+        [this] { m_lines->clearItemMarker(); });
   } catch (const std::exception &e) {
     m_lines->clearItemMarker();
     DM()->showInfo(QStringLiteral("Getbarang:") + u'\r' + QString::fromUtf8(e.what()));
@@ -229,16 +224,13 @@ void TFTtrans2::ELOKASIChange() {
     return;
   // The header takes it at once, without its checks.
   m_idMarker = true;
-  try {
+  TicketWindowHelper::tellFailure(QStringLiteral("Kesalahan Update Lokasi :"), [this, &location] {
     if (!Transaksi->isEditing())
       Transaksi->edit();
     Transaksi->setValue(QStringLiteral("idlokasi"), location);
     Transaksi->post();
     Transaksi->edit();
-  } catch (const db::Abort &) {
-  } catch (const db::DbError &e) {
-    DM()->showInfo(QStringLiteral("Kesalahan Update Lokasi :") + u'\r' + e.text());
-  }
+  });
   m_idMarker = false;
   if (!Transaksi->isEditing())
     ui::guard([this] { Transaksi->edit(); });

@@ -1,6 +1,7 @@
 #include "ui/UOI.h"
 
 #include "common/textutils.h"
+#include "ui/tabhost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -112,11 +113,7 @@ QString inspectorWindowName(const QString &name) {
 }
 
 TFOI *findInspector(const QString &name) {
-  const QString wanted = inspectorWindowName(name);
-  for (QWidget *w : QApplication::topLevelWidgets())
-    if (auto *oi = qobject_cast<TFOI *>(w); oi && oi->objectName() == wanted)
-      return oi;
-  return nullptr;
+  return static_cast<TFOI *>(findOpenWindow(inspectorWindowName(name), &TFOI::staticMetaObject));
 }
 
 TFOI *showInspector(QObject *object, const QString &name) {

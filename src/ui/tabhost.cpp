@@ -384,6 +384,25 @@ void TabHost::fillListMenu() {
   }
 }
 
+QWidget *findOpenWindow(const QString &name, const QMetaObject *type, QWidget *owner) {
+  if (name.isEmpty())
+    return nullptr;
+  auto fits = [type](const QWidget *w) {
+    return w && (!type || w->metaObject()->inherits(type));
+  };
+  if (TabHost *tabs = tabHost())
+    if (QWidget *w = tabs->findWindow(name); fits(w))
+      return w;
+  if (owner)
+    for (QWidget *w : owner->findChildren<QWidget *>(name))
+      if (fits(w))
+        return w;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w->objectName() == name && fits(w))
+      return w;
+  return nullptr;
+}
+
 TabHost *tabHost() { return g_host; }
 
 void setTabHost(TabHost *host) { g_host = host; }

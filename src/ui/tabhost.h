@@ -81,6 +81,11 @@ private:
   std::vector<std::unique_ptr<Tab>> m_tabs;
 };
 
+// The open window of that objectName (and of that class, when given): among the tabs, then
+// inside `owner`, then among the program's top-level windows; nullptr when there is none.
+QWidget *findOpenWindow(const QString &name, const QMetaObject *type = nullptr,
+                        QWidget *owner = nullptr);
+
 // The program's tab host (the main window's), or nullptr.
 TabHost *tabHost();
 void setTabHost(TabHost *host);
