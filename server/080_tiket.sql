@@ -118,7 +118,7 @@ END//
 -- Opens a ticket: a null or empty number issues a new ticket and creates its working header row;
 -- the number of a posted transaction loads it into the working rows; a number the server does
 -- not know gives an empty number.
-CREATE PROCEDURE tiket_minta(IN p_notrans VARCHAR(50), IN p_kdpc VARCHAR(10),
+CREATE PROCEDURE tiket_minta_isi(IN p_notrans VARCHAR(50), IN p_kdpc VARCHAR(10),
                              IN p_kdtrans VARCHAR(5), IN p_operator VARCHAR(50),
                              OUT p_hasil VARCHAR(50))
 BEGIN
@@ -168,6 +168,28 @@ BEGIN
     END IF;
   END IF;
   SET p_hasil = v_hasil;
+END//
+
+-- Opening a ticket is all or nothing: a load that fails (a lock wait) leaves no header behind
+-- that would tell others the ticket is open here. Inside a caller's transaction it is part of it.
+CREATE PROCEDURE tiket_minta(IN p_notrans VARCHAR(50), IN p_kdpc VARCHAR(10),
+                             IN p_kdtrans VARCHAR(5), IN p_operator VARCHAR(50),
+                             OUT p_hasil VARCHAR(50))
+BEGIN
+  IF @@in_transaction THEN
+    CALL tiket_minta_isi(p_notrans, p_kdpc, p_kdtrans, p_operator, p_hasil);
+  ELSE
+    BEGIN
+      DECLARE EXIT HANDLER FOR SQLEXCEPTION
+      BEGIN
+        ROLLBACK;
+        RESIGNAL;
+      END;
+      START TRANSACTION;
+      CALL tiket_minta_isi(p_notrans, p_kdpc, p_kdtrans, p_operator, p_hasil);
+      COMMIT;
+    END;
+  END IF;
 END//
 
 -- The ticket procedures of the three kinds of windows: one row whose first column is the

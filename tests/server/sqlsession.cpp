@@ -25,7 +25,9 @@ SqlSession::SqlSession(const testdb::Params &p, Account account) {
     std::exit(2);
   }
   // the client's own session setting: doubling quotes is the whole escape
-  must(QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')"));
+  // the session settings of the client's connection
+  must(QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES'), SESSION "
+                      "tx_isolation = 'READ-COMMITTED'"));
 }
 
 SqlSession::~SqlSession() {
