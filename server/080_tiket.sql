@@ -153,7 +153,9 @@ BEGIN
         SET v_hasil = v_no;
       END IF;
     ELSE
-      SELECT id, kdtrans INTO v_id, v_kdada FROM tr WHERE notrans = v_no;
+      -- the posted row locked first: two workstations opening it at once follow one another, and
+      -- the second is told where it is open instead of failing on the first one's header
+      SELECT id, kdtrans INTO v_id, v_kdada FROM tr WHERE notrans = v_no FOR UPDATE;
       IF v_id IS NOT NULL AND (v_kd = '' OR v_kdada = v_kd) THEN
         IF EXISTS (SELECT 1 FROM temptrans WHERE id = v_id) THEN
           SET v_pesan = CONCAT('Transaksi ', v_no, ' sedang dibuka di komputer ',
