@@ -5,4 +5,4 @@ CREATE TABLE schema_version (
   keterangan VARCHAR(200) NOT NULL DEFAULT '',
   dipasang DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-INSERT INTO schema_version (id, versi, keterangan) VALUES (1, 3, 'posting: stok, kredit, jurnal');
+INSERT INTO schema_version (id, versi, keterangan) VALUES (1, 4, 'posting: stok, kredit, jurnal; nomor baris tiket');

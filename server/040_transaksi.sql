@@ -141,6 +141,14 @@ CREATE TABLE tempdet (
   CONSTRAINT fk_tempdet_header FOREIGN KEY (idtrans) REFERENCES temptrans (id) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- The highest line number given to the lines of each working ticket: a new line takes the next
+-- one without scanning tempdet (a scan's range locks would reach the lines of other tickets).
+CREATE TABLE tempurut (
+  idtrans BIGINT NOT NULL PRIMARY KEY,
+  urut INT NOT NULL DEFAULT 0,
+  CONSTRAINT fk_tempurut_header FOREIGN KEY (idtrans) REFERENCES temptrans (id) ON DELETE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 -- Working cash lines (cash vouchers, settlements, direct credit, opening balances).
 CREATE TABLE tempkas (
   id BIGINT NOT NULL PRIMARY KEY,

@@ -3,7 +3,7 @@
 DELIMITER //
 
 -- The amount a chained-percentage text stands for on a base, read as the client reads it:
--- digits build a number ("." and "," are the decimal mark), each of % * + - / : = ends a term,
+-- digits build a number ("." and "," are the decimal mark; a second mark ends it), each of % * + - / : = ends a term,
 -- a term n is n percent of what the earlier terms left of the base and joins the total by the
 -- sign that ended the term before it; a leading "-" makes the result negative.
 -- (10000, '10+5') = 1450; (10000, '-10') = -1000; (10000, '10-5') = 550.
@@ -17,10 +17,11 @@ BEGIN
   DECLARE v_skala DECIMAL(40,12) DEFAULT 1;
   DECLARE v_bagian DECIMAL(40,12);
   DECLARE v_desimal BOOLEAN DEFAULT FALSE;
+  DECLARE v_abaikan BOOLEAN DEFAULT FALSE;
   DECLARE v_pertama BOOLEAN DEFAULT TRUE;
   DECLARE v_negatif BOOLEAN DEFAULT FALSE;
-  DECLARE v_tanda CHAR(1) DEFAULT '';
-  DECLARE v_ch VARCHAR(1);
+  DECLARE v_tanda INT DEFAULT 0;
+  DECLARE v_c INT;
   DECLARE v_i INT DEFAULT 1;
   DECLARE v_n INT;
 
@@ -28,35 +29,39 @@ BEGIN
     RETURN 0;
   END IF;
   SET v_n = CHAR_LENGTH(p_teks);
-  IF LEFT(p_teks, 1) = '-' THEN
+  -- characters are told apart by their code, never by the collation
+  IF ASCII(p_teks) = 45 THEN
     SET v_negatif = TRUE, v_i = 2;
   END IF;
   WHILE v_i <= v_n + 1 DO
-    SET v_ch = IF(v_i <= v_n, SUBSTRING(p_teks, v_i, 1), NULL);
-    IF v_ch IS NOT NULL AND ASCII(v_ch) BETWEEN 48 AND 57 THEN
-      IF v_desimal THEN
-        SET v_skala = v_skala / 10;
-        SET v_angka = v_angka + CAST(v_ch AS UNSIGNED) * v_skala;
-      ELSE
-        SET v_angka = v_angka * 10 + CAST(v_ch AS UNSIGNED);
+    SET v_c = IF(v_i <= v_n, ASCII(SUBSTRING(p_teks, v_i, 1)), -1);
+    IF v_c BETWEEN 48 AND 57 THEN
+      IF NOT v_abaikan THEN
+        IF v_desimal THEN
+          SET v_skala = v_skala / 10;
+          SET v_angka = v_angka + (v_c - 48) * v_skala;
+        ELSE
+          SET v_angka = v_angka * 10 + (v_c - 48);
+        END IF;
       END IF;
-    ELSEIF v_ch IN ('.', ',') THEN
-      SET v_desimal = TRUE;
-    ELSEIF v_ch IS NULL OR v_ch IN ('%', '*', '+', '-', '/', ':', '=') THEN
+    ELSEIF v_c IN (44, 46) THEN
+      -- a second mark ends the number: what follows up to the next operator is not read
+      SET v_abaikan = v_desimal, v_desimal = TRUE;
+    ELSEIF v_c IN (-1, 37, 42, 43, 45, 47, 58, 61) THEN
       SET v_bagian = v_angka * v_sisa / 100;
       IF v_pertama THEN
         SET v_total = v_bagian, v_pertama = FALSE;
-      ELSEIF v_tanda = '+' THEN
+      ELSEIF v_tanda = 43 THEN
         SET v_total = v_total + v_bagian;
-      ELSEIF v_tanda = '-' THEN
+      ELSEIF v_tanda = 45 THEN
         SET v_total = v_total - v_bagian;
-      ELSEIF v_tanda = '*' THEN
+      ELSEIF v_tanda = 42 THEN
         SET v_total = v_total * v_bagian;
-      ELSEIF v_tanda IN ('/', ':') AND v_bagian <> 0 THEN
+      ELSEIF v_tanda IN (47, 58) AND v_bagian <> 0 THEN
         SET v_total = v_total / v_bagian;
       END IF;
       SET v_sisa = v_sisa - v_bagian;
-      SET v_tanda = IFNULL(v_ch, ''), v_angka = 0, v_skala = 1, v_desimal = FALSE;
+      SET v_tanda = v_c, v_angka = 0, v_skala = 1, v_desimal = FALSE, v_abaikan = FALSE;
     END IF;
     SET v_i = v_i + 1;
   END WHILE;

@@ -118,7 +118,7 @@ END//
 -- Opens a ticket: a null or empty number issues a new ticket and creates its working header row;
 -- the number of a posted transaction loads it into the working rows; a number the server does
 -- not know gives an empty number.
-CREATE PROCEDURE tiket_minta(IN p_notrans VARCHAR(50), IN p_kdpc VARCHAR(10),
+CREATE PROCEDURE tiket_minta_isi(IN p_notrans VARCHAR(50), IN p_kdpc VARCHAR(10),
                              IN p_kdtrans VARCHAR(5), IN p_operator VARCHAR(50),
                              OUT p_hasil VARCHAR(50))
 BEGIN
@@ -153,7 +153,9 @@ BEGIN
         SET v_hasil = v_no;
       END IF;
     ELSE
-      SELECT id, kdtrans INTO v_id, v_kdada FROM tr WHERE notrans = v_no;
+      -- the posted row locked first: two workstations opening it at once follow one another, and
+      -- the second is told where it is open instead of failing on the first one's header
+      SELECT id, kdtrans INTO v_id, v_kdada FROM tr WHERE notrans = v_no FOR UPDATE;
       IF v_id IS NOT NULL AND (v_kd = '' OR v_kdada = v_kd) THEN
         IF EXISTS (SELECT 1 FROM temptrans WHERE id = v_id) THEN
           SET v_pesan = CONCAT('Transaksi ', v_no, ' sedang dibuka di komputer ',
@@ -168,6 +170,28 @@ BEGIN
     END IF;
   END IF;
   SET p_hasil = v_hasil;
+END//
+
+-- Opening a ticket is all or nothing: a load that fails (a lock wait) leaves no header behind
+-- that would tell others the ticket is open here. Inside a caller's transaction it is part of it.
+CREATE PROCEDURE tiket_minta(IN p_notrans VARCHAR(50), IN p_kdpc VARCHAR(10),
+                             IN p_kdtrans VARCHAR(5), IN p_operator VARCHAR(50),
+                             OUT p_hasil VARCHAR(50))
+BEGIN
+  IF @@in_transaction THEN
+    CALL tiket_minta_isi(p_notrans, p_kdpc, p_kdtrans, p_operator, p_hasil);
+  ELSE
+    BEGIN
+      DECLARE EXIT HANDLER FOR SQLEXCEPTION
+      BEGIN
+        ROLLBACK;
+        RESIGNAL;
+      END;
+      START TRANSACTION;
+      CALL tiket_minta_isi(p_notrans, p_kdpc, p_kdtrans, p_operator, p_hasil);
+      COMMIT;
+    END;
+  END IF;
 END//
 
 -- The ticket procedures of the three kinds of windows: one row whose first column is the

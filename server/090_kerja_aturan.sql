@@ -163,8 +163,13 @@ BEGIN
   IF NEW.notrans IS NULL THEN
     SET NEW.notrans = v_notrans;
   END IF;
+  -- line numbers come from the ticket's own counter row, not from a scan of tempdet
   IF NEW.urut IS NULL THEN
-    SET NEW.urut = (SELECT IFNULL(MAX(urut), 0) + 1 FROM tempdet WHERE idtrans = NEW.idtrans);
+    INSERT INTO tempurut (idtrans, urut) VALUES (NEW.idtrans, 1) ON DUPLICATE KEY UPDATE urut = urut + 1;
+    SET NEW.urut = (SELECT urut FROM tempurut WHERE idtrans = NEW.idtrans);
+  ELSE
+    INSERT INTO tempurut (idtrans, urut) VALUES (NEW.idtrans, NEW.urut)
+      ON DUPLICATE KEY UPDATE urut = GREATEST(urut, NEW.urut);
   END IF;
   IF NEW.satuan IS NULL AND NEW.idsatuan IS NOT NULL THEN
     SET NEW.satuan = (SELECT satuan FROM satuan WHERE id = NEW.idsatuan);
@@ -179,6 +184,9 @@ CREATE TRIGGER tempdet_bu BEFORE UPDATE ON tempdet FOR EACH ROW
 BEGIN
   DECLARE v_lokasi INT;
   DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
+  IF NEW.urut > OLD.urut THEN
+    UPDATE tempurut SET urut = GREATEST(urut, NEW.urut) WHERE idtrans = NEW.idtrans;
+  END IF;
   SELECT idlokasi INTO v_lokasi FROM temptrans WHERE id = NEW.idtrans;
   IF NOT (NEW.idsatuan <=> OLD.idsatuan) AND NEW.idsatuan IS NOT NULL
      AND NEW.satuan <=> OLD.satuan THEN

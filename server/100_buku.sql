@@ -22,6 +22,22 @@ BEGIN
   END IF;
 END//
 
+-- Refuses a transaction date that is no date (zero parts) or lies more than a year ahead of the
+-- server's date.
+CREATE PROCEDURE tanggal_cek(IN p_tanggal DATETIME, IN p_notrans VARCHAR(50))
+BEGIN
+  DECLARE v_pesan VARCHAR(300);
+  IF p_tanggal IS NULL OR YEAR(p_tanggal) = 0 OR MONTH(p_tanggal) = 0 OR DAYOFMONTH(p_tanggal) = 0 THEN
+    SET v_pesan = CONCAT('Tanggal transaksi ', IFNULL(p_notrans, '-'), ' tidak valid');
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
+  END IF;
+  IF p_tanggal > NOW() + INTERVAL 1 YEAR THEN
+    SET v_pesan = CONCAT('Tanggal transaksi ', IFNULL(p_notrans, '-'), ' (', DATE_FORMAT(p_tanggal, '%d/%m/%Y'),
+                         ') lebih dari satu tahun ke depan');
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
+  END IF;
+END//
+
 -- Locks the value rows of the items a transaction moves, in item order, so that postings of the
 -- same items follow one another instead of crossing.
 CREATE PROCEDURE kunci_barang_tr(IN p_idtr BIGINT)
@@ -57,6 +73,9 @@ BEGIN
 
   SELECT kdtrans, notrans, tanggal INTO v_kd, v_notrans, v_tanggal FROM tr WHERE id = p_id;
   IF v_kd IS NOT NULL THEN
+    -- the items first, as every posting takes them: a return being posted against this
+    -- transaction at this moment is then either committed and seen below, or waits for us
+    CALL kunci_barang_tr(p_id);
     CALL periode_cek(v_tanggal, v_notrans);
 
     SELECT t.notrans INTO v_lain
@@ -92,7 +111,6 @@ BEGIN
     END IF;
 
     -- stock: what the transaction brought in must still be there
-    CALL kunci_barang_tr(p_id);
     SELECT CONCAT('CEKSTOK: stok ', b.kode, ' ', b.nama, ' di lokasi ', l.kode, ' tersedia ',
                   angka(s.stok), ', diminta ', angka(x.m), ' untuk membatalkan ', v_notrans)
       INTO v_pesan
@@ -216,6 +234,9 @@ BEGIN
     mutasi DECIMAL(20,4) NOT NULL DEFAULT 0,
     PRIMARY KEY (idlokasi, idbarang)
   ) ENGINE=MEMORY;
+  CREATE TEMPORARY TABLE IF NOT EXISTS tk_kunci (
+    idbarang INT NOT NULL PRIMARY KEY
+  ) ENGINE=MEMORY;
   CREATE TEMPORARY TABLE IF NOT EXISTS tk_jurnal (
     urut INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     rek VARCHAR(20) NULL,
@@ -226,28 +247,46 @@ BEGIN
   SET sql_notes = v_notes;
   DELETE FROM tk_baris;
   DELETE FROM tk_gerak;
+  DELETE FROM tk_kunci;
   DELETE FROM tk_jurnal;
 END//
 
--- Locks the value rows of the items in tk_gerak, in item order.
-CREATE PROCEDURE kunci_barang_gerak()
+-- Locks the value rows of the items in tk_kunci, in item order, creating those that are missing
+-- with the lock of the row itself (never a shared lock first, which two postings could both hold
+-- while each waits to write), and with each item the stock rows tk_gerak names for it.
+CREATE PROCEDURE kunci_barang()
 BEGIN
   DECLARE v_selesai BOOLEAN DEFAULT FALSE;
   DECLARE v_barang INT;
   DECLARE v_qty DECIMAL(20,4);
-  DECLARE c CURSOR FOR SELECT DISTINCT idbarang FROM tk_gerak ORDER BY idbarang;
+  DECLARE c CURSOR FOR SELECT idbarang FROM tk_kunci ORDER BY idbarang;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_selesai = TRUE;
-  INSERT IGNORE INTO brgnilai (idbarang) SELECT DISTINCT idbarang FROM tk_gerak;
-  INSERT IGNORE INTO stok (idlokasi, idbarang, stok) SELECT idlokasi, idbarang, 0 FROM tk_gerak;
   OPEN c;
   baca: LOOP
     FETCH c INTO v_barang;
     IF v_selesai THEN
       LEAVE baca;
     END IF;
+    SET v_qty = NULL;
     SELECT qty INTO v_qty FROM brgnilai WHERE idbarang = v_barang FOR UPDATE;
+    IF v_qty IS NULL THEN
+      INSERT INTO brgnilai (idbarang) VALUES (v_barang) ON DUPLICATE KEY UPDATE qty = qty;
+    END IF;
+    SET v_selesai = FALSE;
+    IF EXISTS (SELECT 1 FROM tk_gerak WHERE idbarang = v_barang) THEN
+      INSERT INTO stok (idlokasi, idbarang, stok)
+        SELECT idlokasi, idbarang, 0 FROM tk_gerak WHERE idbarang = v_barang ORDER BY idlokasi
+        ON DUPLICATE KEY UPDATE stok = stok;
+    END IF;
   END LOOP;
   CLOSE c;
+END//
+
+-- Locks the items and stock rows a posting moves (tk_gerak), in item order.
+CREATE PROCEDURE kunci_barang_gerak()
+BEGIN
+  INSERT IGNORE INTO tk_kunci (idbarang) SELECT DISTINCT idbarang FROM tk_gerak;
+  CALL kunci_barang();
 END//
 
 -- Writes the journal gathered in tk_jurnal as the journal of P_ID: one line per account (debit

@@ -51,6 +51,47 @@ BEGIN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
   END IF;
   CALL nomor_cek(p_id, v_notrans);
+  CALL tanggal_cek(v_tanggal, v_notrans);
+  IF v_diskon < 0 THEN
+    SET v_pesan = CONCAT('Diskon transaksi ', v_notrans, ' tidak boleh negatif');
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
+  END IF;
+  IF v_biaya < 0 THEN
+    SET v_pesan = CONCAT('Biaya transaksi ', v_notrans, ' tidak boleh negatif');
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
+  END IF;
+
+  -- lines the books cannot take as they stand: a quantity without its count on the invoice, a
+  -- price or an item; a unit holding nothing or less; a location other than the ticket's; an
+  -- amount beyond what the books can hold
+  SELECT CONCAT(CASE x.masalah
+                  WHEN 1 THEN 'Qty nota belum diisi: barang '
+                  WHEN 2 THEN 'Barang belum diisi pada baris '
+                  WHEN 3 THEN 'Isi satuan harus lebih dari 0: barang '
+                  WHEN 4 THEN 'Harga belum diisi: barang '
+                  WHEN 5 THEN 'Lokasi baris berbeda dari lokasi transaksi: barang '
+                  ELSE 'Nilai terlalu besar: barang ' END,
+                x.nama, ' (transaksi ', v_notrans, ')')
+    INTO v_pesan
+    FROM (SELECT d.urut, d.id, IFNULL(b.kode, IFNULL(d.kode, d.id)) nama,
+                 CASE
+                   WHEN d.qtynota IS NULL AND IFNULL(d.qty, 0) <> 0 AND v_kd <> 'OS' THEN 1
+                   WHEN d.idbarang IS NULL AND (IFNULL(d.qtynota, 0) <> 0 OR IFNULL(d.qty, 0) <> 0) THEN 2
+                   WHEN d.idbarang IS NOT NULL AND d.isi <= 0 THEN 3
+                   WHEN d.harga IS NULL AND IFNULL(d.qtynota, 0) <> 0 AND v_kd IN ('PB', 'PJ', 'RB', 'RJ') THEN 4
+                   WHEN d.idlokasi <> v_idlokasi THEN 5
+                   WHEN ABS(IFNULL(d.qtynota, 0) * IF(IFNULL(d.isi, 0) = 0, 1, d.isi)) >= 1e15
+                     OR ABS(IFNULL(d.proses, 0) * IF(IFNULL(d.isi, 0) = 0, 1, d.isi)) >= 1e15
+                     OR ABS(IFNULL(d.qtynota, 0) * IFNULL(d.harga, 0)) >= 1e15 THEN 6
+                   ELSE 0 END masalah
+            FROM tempdet d LEFT JOIN brg b ON b.id = d.idbarang
+           WHERE d.idtrans = p_id) x
+   WHERE x.masalah <> 0
+   ORDER BY x.urut, x.id
+   LIMIT 1;
+  IF v_pesan IS NOT NULL THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
+  END IF;
 
   -- the lines, with the accounts of their item group
   CALL posting_siapkan();
@@ -95,6 +136,18 @@ BEGIN
   UPDATE tk_baris SET qty = qtynota * isi, jumlah = ROUND(qtynota * harga, 2);
   UPDATE tk_baris SET diskon = ROUND(nilaimultidiskon(jumlah, diskon2), 2);
   UPDATE tk_baris SET total = jumlah - diskon;
+  IF v_kd IN ('PB', 'PJ', 'RB', 'RJ') THEN
+    SELECT CONCAT('Diskon barang ', kode, ' (', angka(diskon), ') melebihi jumlahnya (', angka(jumlah),
+                  '), transaksi ', v_notrans)
+      INTO v_pesan FROM tk_baris WHERE diskon > jumlah ORDER BY urut, id LIMIT 1;
+    IF v_pesan IS NOT NULL THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
+    END IF;
+  END IF;
+  IF (SELECT IFNULL(SUM(ABS(total)), 0) FROM tk_baris) + v_biaya >= 1e15 THEN
+    SET v_pesan = CONCAT('Nilai transaksi ', v_notrans, ' terlalu besar');
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
+  END IF;
   IF v_kd = 'PB' THEN
     SELECT kode INTO v_baris FROM tk_baris WHERE qty = 0 AND total <> 0 LIMIT 1;
     IF v_baris IS NOT NULL THEN
@@ -137,6 +190,12 @@ BEGIN
         SET MESSAGE_TEXT = 'Transaksi dengan pembayaran kredit, Tempo tidak diijinkan kosong';
     END IF;
   END IF;
+
+  -- the items of the new lines and of the earlier posting, in item order, before anything is
+  -- read that another posting of these items could change
+  INSERT IGNORE INTO tk_kunci (idbarang) SELECT DISTINCT idbarang FROM tk_baris;
+  INSERT IGNORE INTO tk_kunci (idbarang) SELECT DISTINCT idbarang FROM trdmutasi WHERE idtr = p_id;
+  CALL kunci_barang();
 
   -- a transaction posted before: its earlier effects go first
   IF EXISTS (SELECT 1 FROM tr WHERE id = p_id) THEN
@@ -200,7 +259,13 @@ BEGIN
     END IF;
     SELECT IFNULL(SUM(nilai), 0) INTO v_sisa FROM tk_baris;
     IF v_sisa <> v_nilaitotal THEN
-      SELECT id INTO v_baris FROM tk_baris ORDER BY total DESC, id LIMIT 1;
+      -- the rounding rest goes to a line that moves stock: a purchase's cost is stock value
+      IF v_kd = 'PB' AND NOT EXISTS (SELECT 1 FROM tk_baris WHERE qty <> 0) THEN
+        SET v_pesan = CONCAT('Biaya dan diskon pembelian ', v_notrans,
+                             ' tidak dapat dibebankan: tidak ada barang yang masuk');
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
+      END IF;
+      SELECT id INTO v_baris FROM tk_baris ORDER BY qty <> 0 DESC, total DESC, id LIMIT 1;
       UPDATE tk_baris SET nilai = nilai + (v_nilaitotal - v_sisa) WHERE id = v_baris;
     END IF;
   ELSE

@@ -28,6 +28,7 @@ BEGIN
     FROM temptrans WHERE id = p_id FOR UPDATE;
   SELECT keterangan, rek, rekkredit INTO v_ket, v_rek, v_rekkredit FROM datakode WHERE kode = v_kd;
   CALL periode_cek(v_tanggal, v_notrans);
+  CALL tanggal_cek(v_tanggal, v_notrans);
   CALL nomor_cek(p_id, v_notrans);
   -- a cash voucher without a contact is booked on the general contact
   IF v_kd IN ('KM', 'KK') AND v_idkontak IS NULL THEN

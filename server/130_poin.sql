@@ -67,6 +67,7 @@ BEGIN
     FROM temptrans WHERE id = p_id FOR UPDATE;
   SELECT keterangan, rek, COALESCE(rek_pembulatan, rek) INTO v_ket, v_rek, v_rekbulat FROM datakode WHERE kode = 'GP';
   CALL periode_cek(v_tanggal, v_notrans);
+  CALL tanggal_cek(v_tanggal, v_notrans);
   CALL nomor_cek(p_id, v_notrans);
   SET v_uraian = jurnal_uraian(v_ket, 'GP', v_notrans, v_idkontak);
   CALL posting_siapkan();

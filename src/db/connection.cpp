@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <mysql.h>
+#include <random>
 #include <thread>
 
 namespace db {
@@ -78,7 +80,10 @@ void Connection::openSession() {
     throw e;
   }
   // Statements built by quoting only double the single quotes: a backslash must not escape.
-  static const char mode[] = "SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')";
+  // Read committed: a statement locks the rows it finds, not the gaps between them, so line
+  // entries of different tickets never wait on (or deadlock with) one another.
+  static const char mode[] = "SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES'), "
+                             "SESSION tx_isolation = 'READ-COMMITTED'";
   ++m_roundTrips;
   if (mysql_real_query(m, mode, sizeof mode - 1)) {
     const DbError e = errorOf(m);
@@ -187,8 +192,10 @@ void Connection::ping() {
 
 StatementResult Connection::runOnce(const QByteArray &text) {
   ++m_roundTrips;
-  if (mysql_real_query(m_mysql, text.constData(), (unsigned long)text.size()))
+  if (mysql_real_query(m_mysql, text.constData(), (unsigned long)text.size())) {
+    m_firstResultFailed = true;
     throw lastError();
+  }
   StatementResult r;
   for (;;) {
     if (MYSQL_RES *res = mysql_store_result(m_mysql)) {
@@ -215,8 +222,34 @@ StatementResult Connection::runOnce(const QByteArray &text) {
 StatementResult Connection::executeBound(const QByteArray &statement) {
   return withErrorRule([&] {
     ensureSession();
-    return runOnce(statement);
+    return runRepeatingLockConflicts(statement);
   });
+}
+
+// A statement that ran alone (autocommit, no transaction of ours) and lost a deadlock or a lock
+// wait was rolled back whole by the server: it is sent again a few times after a short random
+// pause before its error goes further. Only a failure of the first statement of the text counts
+// (a later one would repeat the earlier ones), and never inside an explicit transaction, where
+// the server may have rolled back more than this statement.
+StatementResult Connection::runRepeatingLockConflicts(const QByteArray &text) {
+  static thread_local std::minstd_rand random{std::random_device{}()};
+  for (int attempt = 1;; ++attempt) {
+    m_firstResultFailed = false;
+    try {
+      return runOnce(text);
+    } catch (const DbError &e) {
+      if (!e.isLockConflict() || !m_firstResultFailed || m_inTransaction ||
+          attempt >= m_lockRetryAttempts)
+        throw;
+    }
+    const int pause = m_lockRetryPauseMs / 2 + int(random() % unsigned(m_lockRetryPauseMs + 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+  }
+}
+
+void Connection::setLockRetryPolicy(int attempts, int pauseMs) {
+  m_lockRetryAttempts = std::max(1, attempts);
+  m_lockRetryPauseMs = std::max(1, pauseMs);
 }
 
 StatementResult Connection::execute(const QString &statement, const Params &params) {

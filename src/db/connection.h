@@ -12,7 +12,8 @@
 //   Retry  - only for a lost connection (client error 2006 or 2013, whatever the text):
 //            reconnect until connected and send the statement again.
 // A connection lost inside an explicit transaction is always raised: the server has rolled the
-// transaction back, and repeating only its last statement would write half of it.
+// transaction back, and repeating only its last statement would write half of it. A statement
+// run alone that lost a deadlock or a lock wait is repeated a few times before the hook sees it.
 #pragma once
 #include "db/errors.h"
 #include "db/event.h"
@@ -69,6 +70,10 @@ public:
   // raised (without the hook: the loop itself shows the state).
   void connectUntilConnected();
   void setRetryPolicy(int intervalMs, int maxAttempts /* 0: no limit */);
+  // A statement run alone that the server rolled back for a deadlock (1213) or a lock wait
+  // timeout (1205) is sent again up to ATTEMPTS times in all, after a random pause of about
+  // PAUSEMS, before the error goes to the hook; never inside startTransaction/commit.
+  void setLockRetryPolicy(int attempts, int pauseMs);
   // Asks the server whether the session is alive; a dead session counts as a lost connection
   // (the hook decides, as for a statement).
   void ping();
@@ -117,6 +122,7 @@ public:
 
 private:
   StatementResult runOnce(const QByteArray &text);
+  StatementResult runRepeatingLockConflicts(const QByteArray &text);
   DbError lastError() const;
   void openSession();
   void ensureSession();
@@ -132,6 +138,9 @@ private:
   int m_tag = 0;
   int m_retryIntervalMs = 1000;
   int m_retryMaxAttempts = 0;
+  int m_lockRetryAttempts = 4;
+  int m_lockRetryPauseMs = 60;
+  bool m_firstResultFailed = false; // the last runOnce failed before any statement of it ran
   quint64 m_roundTrips = 0;
 };
 

@@ -271,8 +271,7 @@ void Dataset::setCurrentValue(int column, const QVariant &value) {
   QVariant v = value;
   if (v.isValid() && f.type() == FieldType::Decimal) {
     // Money and quantities are written with the column's decimals and no more.
-    const double p = std::pow(10.0, f.def().scale);
-    v = std::round(v.toDouble() * p) / p;
+    v = roundToScale(v.toDouble(), f.def().scale);
   }
   d->buffer[size_t(column)] = v;
   d->modified = true;

@@ -33,6 +33,10 @@ public:
   static constexpr int ServerGoneAway = 2006;
   static constexpr int LostConnection = 2013;
   static constexpr int LostConnectionExtended = 2055;
+  // The server's codes for a statement it rolled back because of a lock: a deadlock, or a wait
+  // for a lock that ran out of time.
+  static constexpr int Deadlock = 1213;
+  static constexpr int LockWaitTimeout = 1205;
 
   DbError(int code, const QString &text, const QString &sqlState = QString());
   int code() const { return m_code; }
@@ -40,6 +44,7 @@ public:
   const QString &sqlState() const { return m_sqlState; }
   // Recognised by code, whatever the text says.
   bool isConnectionLost() const;
+  bool isLockConflict() const { return m_code == Deadlock || m_code == LockWaitTimeout; }
   const char *what() const noexcept override { return m_utf8.constData(); }
 
 private:

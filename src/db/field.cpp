@@ -7,6 +7,9 @@
 #include <QLocale>
 #include <QTime>
 
+#include <algorithm>
+#include <cmath>
+
 namespace db {
 
 bool isNumeric(FieldType t) {
@@ -96,5 +99,19 @@ QString displayText(const QVariant &value, FieldType type, const QString &patter
 }
 
 QString Field::displayText() const { return g_formatter(value(), type(), m_format); }
+
+double roundToScale(double value, int scale) {
+  if (!std::isfinite(value))
+    return value;
+  const double p = std::pow(10.0, scale);
+  const double x = value * p;
+  const double whole = std::trunc(x);
+  double rounded = std::round(x);
+  // a fraction within a few units of the last place of one half is taken as the half it stands for
+  const double tolerance = std::min(1e-6, std::abs(x) * 1e-13);
+  if (std::abs(std::abs(x - whole) - 0.5) <= tolerance)
+    rounded = whole + std::copysign(1.0, x);
+  return rounded / p;
+}
 
 } // namespace db

@@ -109,4 +109,8 @@ using ValueFormatter = QString (*)(const QVariant &, FieldType, const QString &)
 // Installs the formatter; nullptr restores plain text. Returns the previous one.
 ValueFormatter setValueFormatter(ValueFormatter formatter);
 
+// A value rounded to SCALE decimals, halves away from zero, as the server rounds a DECIMAL: a
+// half that binary floating point holds a hair below (0.145 is 0.14499999...) still rounds up.
+double roundToScale(double value, int scale);
+
 } // namespace db

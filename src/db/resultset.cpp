@@ -9,6 +9,18 @@
 namespace db {
 namespace {
 
+// A stored text as it is: QString::fromUtf8 drops a byte-order mark at the start, but a value
+// may begin with U+FEFF (a key with one must still find its own row).
+QString textOf(const char *data, qsizetype size) {
+  QString marks;
+  while (size >= 3 && data[0] == '\xEF' && data[1] == '\xBB' && data[2] == '\xBF') {
+    marks += QChar(0xFEFF);
+    data += 3;
+    size -= 3;
+  }
+  return marks.isEmpty() ? QString::fromUtf8(data, size) : marks + QString::fromUtf8(data, size);
+}
+
 FieldType typeOf(const MYSQL_FIELD &f) {
   const bool binary = f.charsetnr == 63;
   switch (f.type) {
@@ -173,7 +185,7 @@ QVariant ResultSet::convert(std::string_view s, FieldType type) {
     const QTime t = parseTime(s);
     if (t.isValid())
       return QVariant(t);
-    return QVariant(QString::fromUtf8(s.data(), qsizetype(s.size()))); // beyond 24 hours
+    return QVariant(textOf(s.data(), qsizetype(s.size()))); // beyond 24 hours
   }
   case FieldType::Blob:
     return QVariant(QByteArray(s.data(), qsizetype(s.size())));
@@ -181,7 +193,7 @@ QVariant ResultSet::convert(std::string_view s, FieldType type) {
   case FieldType::Memo:
     break;
   }
-  return QVariant(QString::fromUtf8(s.data(), qsizetype(s.size())));
+  return QVariant(textOf(s.data(), qsizetype(s.size())));
 }
 
 } // namespace db

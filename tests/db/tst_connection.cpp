@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <thread>
+
 using namespace db;
 using Action = Connection::ErrorAction;
 
@@ -186,6 +188,51 @@ private Q_SLOTS:
     QVERIFY(!c.inTransaction());
     QCOMPARE(f.admin(QStringLiteral("select nilai from t where id = 1")).trimmed(), QStringLiteral("10.50"));
     c.setErrorHook(nullptr);
+  }
+
+  // A statement run alone that waited too long for a lock (or lost a deadlock) was rolled back
+  // whole by the server: it is sent again after a short pause, and the caller sees only its
+  // success. Inside an explicit transaction it is never repeated on its own.
+  void aStatementThatLostALockIsRepeatedOnlyWhenItRanAlone() {
+    Connection &c = *f.connection;
+    Connection holder;
+    holder.setSettings(c.settings());
+    f.admin(QStringLiteral("insert into t values (9, 'sembilan', 0)"));
+    c.execute(QStringLiteral("set innodb_lock_wait_timeout = 1"));
+    c.setLockRetryPolicy(4, 200);
+    int asked = 0;
+    c.setErrorHook([&](const DbError &) {
+      ++asked;
+      return Action::Raise;
+    });
+
+    holder.startTransaction();
+    holder.execute(QStringLiteral("select * from t where id = 9 for update"));
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      holder.commit();
+    });
+    const quint64 before = c.roundTrips();
+    c.execute(QStringLiteral("update t set nama = concat(nama, '+') where id = 9"));
+    release.join();
+    QCOMPARE(asked, 0);
+    QVERIFY(c.roundTrips() - before >= 2);
+    QCOMPARE(f.admin(QStringLiteral("select nama from t where id = 9")).trimmed(),
+             QStringLiteral("sembilan+"));
+
+    holder.startTransaction();
+    holder.execute(QStringLiteral("select * from t where id = 9 for update"));
+    c.startTransaction();
+    const quint64 inside = c.roundTrips();
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             c.execute(QStringLiteral("update t set nama = 'x' where id = 9")));
+    QCOMPARE(c.roundTrips() - inside, quint64(1));
+    QCOMPARE(asked, 1);
+    c.rollback();
+    holder.rollback();
+    c.setErrorHook(nullptr);
+    c.execute(QStringLiteral("set innodb_lock_wait_timeout = default"));
+    f.admin(QStringLiteral("delete from t where id = 9"));
   }
 
   void connectingAgainAndAgainKeepsTheEventLoopRunning() {

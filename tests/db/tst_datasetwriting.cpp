@@ -55,6 +55,32 @@ private Q_SLOTS:
     QCOMPARE(ds.rowCount(), 3);
   }
 
+  // A value that begins with U+FEFF reads back with it, so a key holding one deletes its own row
+  // and not the one without it.
+  void aLeadingByteOrderMarkSurvivesTheRoundTrip() {
+    const QString marked = QStringLiteral("\uFEFFX"), twice = QStringLiteral("\uFEFF\uFEFFX");
+    f.admin(QStringLiteral(
+        "drop table if exists bom_t; create table bom_t (kode varchar(20) primary key, nama "
+        "varchar(20));"
+        "insert into bom_t values ('X', 'polos'), (concat(_utf8mb4 0xEFBBBF, 'X'), 'satu'),"
+        " (concat(_utf8mb4 0xEFBBBFEFBBBF, 'X'), 'dua')"));
+    Dataset ds(f.connection.get(), QStringLiteral("BOM"),
+               QStringLiteral("select * from bom_t order by nama"));
+    ds.setUpdateTable(QStringLiteral("bom_t"), {QStringLiteral("kode")});
+    ds.open();
+    QVERIFY(ds.locate(QStringLiteral("nama"), QStringLiteral("satu")));
+    QCOMPARE(ds.value(QStringLiteral("kode")).toString(), marked);
+    ds.remove();
+    QVERIFY(ds.locate(QStringLiteral("nama"), QStringLiteral("dua")));
+    QCOMPARE(ds.value(QStringLiteral("kode")).toString(), twice);
+    ds.edit();
+    ds.setValue(QStringLiteral("nama"), QStringLiteral("dua!"));
+    ds.post();
+    QCOMPARE(rows(QStringLiteral(
+                 "select group_concat(concat(hex(kode), '=', nama) order by nama) from bom_t")),
+             QStringLiteral("EFBBBFEFBBBF58=dua!,58=polos"));
+  }
+
   void anUpdateOfARowGoneFromTheServerIsAnErrorNotASuccess() {
     Dataset ds(f.connection.get(), QStringLiteral("BARANG"), QStringLiteral("select * from brg_t order by id"));
     ds.setUpdateTable(QStringLiteral("brg_t"), {QStringLiteral("id")});

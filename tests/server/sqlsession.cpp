@@ -24,8 +24,9 @@ SqlSession::SqlSession(const testdb::Params &p, Account account) {
     std::fprintf(stderr, "cannot connect to the test database: %s\n", mysql_error(m_db));
     std::exit(2);
   }
-  // the client's own session setting: doubling quotes is the whole escape
-  must(QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')"));
+  // the client's own session settings: doubling quotes is the whole escape, read committed
+  must(QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES'), SESSION "
+                      "tx_isolation = 'READ-COMMITTED'"));
 }
 
 SqlSession::~SqlSession() {

@@ -16,6 +16,8 @@ private Q_SLOTS:
   void sameItemTwiceIsRefused();
   void ticketsThatCannotBePosted_data();
   void ticketsThatCannotBePosted();
+  void badLinesAndHeadersAreRefused_data();
+  void badLinesAndHeadersAreRefused();
   void closedPeriodRefusesChanges();
   void saleWithReturnsStays();
   void saleWithPaidPointsStays();
@@ -167,6 +169,108 @@ void TestPenolakan::ticketsThatCannotBePosted() {
   m_w->close(n);
   const SqlResult unknown = m_s->exec(QStringLiteral("call posttrans('PJ-0000-00000')"));
   QVERIFY2(!unknown.ok && unknown.error.contains(QStringLiteral("tidak ditemukan")), qPrintable(unknown.error));
+}
+
+// What a careless or hostile client may leave in the working rows: each is refused with a
+// message naming the fault, and nothing is booked.
+void TestPenolakan::badLinesAndHeadersAreRefused_data() {
+  QTest::addColumn<QString>("code");
+  QTest::addColumn<QString>("header");
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<int>("lines");
+  QTest::addColumn<QString>("message"); // empty: booked
+  QTest::newRow("negative content per unit")
+      << "PJ"
+      << ""
+      << "isi = -1, qty = -2" << 1 << "Isi satuan harus lebih dari 0: barang BUSI";
+  QTest::newRow("zero content per unit")
+      << "PB"
+      << ""
+      << "isi = 0" << 1 << "Isi satuan harus lebih dari 0: barang BUSI";
+  QTest::newRow("discount above the amount")
+      << "PJ"
+      << ""
+      << "diskon2 = '150'" << 1 << "Diskon barang BUSI (60000) melebihi jumlahnya (40000)";
+  QTest::newRow("discount above the amount, purchase")
+      << "PB"
+      << ""
+      << "diskon2 = '90+10*2'" << 1 << "melebihi jumlahnya";
+  QTest::newRow("negative header discount") << "PJ"
+                                            << "diskon = -50000"
+                                            << "" << 1 << "Diskon transaksi";
+  QTest::newRow("negative header cost") << "PB"
+                                        << "biaya = -5000"
+                                        << "" << 1 << "Biaya transaksi";
+  QTest::newRow("quantity missing") << "PJ"
+                                    << ""
+                                    << "qtynota = NULL" << 1 << "Qty nota belum diisi: barang BUSI";
+  QTest::newRow("price missing") << "PJ"
+                                 << ""
+                                 << "harga = NULL" << 1 << "Harga belum diisi: barang BUSI";
+  QTest::newRow("item missing") << "PJ"
+                                << ""
+                                << "idbarang = NULL, kode = NULL" << 1
+                                << "Barang belum diisi pada baris";
+  QTest::newRow("zero date") << "PJ"
+                             << "tanggal = '0000-00-00'"
+                             << "" << 1 << "tidak valid";
+  QTest::newRow("date far ahead") << "PB"
+                                  << "tanggal = '9999-12-31'"
+                                  << "" << 1 << "(31/12/9999) lebih dari satu tahun ke depan";
+  QTest::newRow("purchase line at another location")
+      << "PB"
+      << ""
+      << "idlokasi = 2" << 1 << "Lokasi baris berbeda dari lokasi transaksi: barang BUSI";
+  QTest::newRow("quantity beyond range")
+      << "PB"
+      << ""
+      << "qtynota = 1e15, qty = 1e15" << 1 << "Nilai terlalu besar: barang BUSI";
+  QTest::newRow("amount beyond range")
+      << "PB"
+      << ""
+      << "qtynota = 1e11, qty = 1e11, harga = 1e5" << 1 << "Nilai terlalu besar: barang BUSI";
+  QTest::newRow("ticket beyond range")
+      << "PB"
+      << ""
+      << "qtynota = 6e10, qty = 6e10, harga = 15000" << 2 << "Nilai transaksi";
+  QTest::newRow("price 0 on purpose") << "PJ"
+                                      << ""
+                                      << "harga = 0" << 1 << "";
+  QTest::newRow("date within the year ahead") << "PB"
+                                              << "tanggal = now() + interval 300 day"
+                                              << "" << 1 << "";
+}
+
+void TestPenolakan::badLinesAndHeadersAreRefused() {
+  QFETCH(QString, code);
+  QFETCH(QString, header);
+  QFETCH(QString, line);
+  QFETCH(int, lines);
+  QFETCH(QString, message);
+  const QString n = m_w->open(code);
+  m_w->header(n,
+              code == QLatin1String("PB")
+                  ? QStringLiteral(
+                        "idkontak = 20, idlokasi = 1, tanggal = '2024-05-05', tempo = '2024-06-05'")
+                  : QStringLiteral("idkontak = 40, idpegawai = 2, idlokasi = 1, tanggal = "
+                                   "'2024-05-05', tempo = '2024-06-05'"));
+  for (int i = 0; i < lines; ++i)
+    m_w->line(n, 1 + i * 3, 2, 20000);
+  if (!line.isEmpty())
+    m_s->must(QStringLiteral("update tempdet set %1 where notrans = '%2'").arg(line, n));
+  if (!header.isEmpty())
+    m_w->header(n, header);
+  const QString before = snapshot();
+  const SqlResult r = m_w->post(n);
+  if (message.isEmpty()) {
+    QVERIFY2(r.ok, qPrintable(r.error));
+    m_s->must(QStringLiteral("delete from tr where notrans = '%1'").arg(n));
+  } else {
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(message), qPrintable(r.error));
+    QCOMPARE(snapshot(), before);
+  }
+  m_w->close(n);
 }
 
 void TestPenolakan::closedPeriodRefusesChanges() {
