@@ -113,6 +113,7 @@ void GridColumn::setVisible(bool visible) {
 }
 
 void GridColumn::setWidth(int width) {
+  m_widthGiven = true;
   width = std::max(width, m_minWidth);
   if (m_width == width)
     return;
