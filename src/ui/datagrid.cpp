@@ -1161,7 +1161,7 @@ void DataGrid::fitUnsizedColumns(int maxWidth) {
   if (!m_view)
     return;
   for (GridColumn *c : m_view->visibleColumns()) {
-    if (c->hasGivenWidth())
+    if (c->property("widthGiven").toBool())
       continue;
     const int max = c->bestFitMaxWidth();
     c->setBestFitMaxWidth(maxWidth);

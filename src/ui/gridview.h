@@ -152,8 +152,6 @@ public:
   void setVisible(bool visible);
   int width() const { return m_width; }
   void setWidth(int width);
-  // The column has been given a width (by its owner, a layout or the operator).
-  bool hasGivenWidth() const { return m_widthGiven; }
   int minWidth() const { return m_minWidth; }
   void setMinWidth(int width);
   int bestFitMaxWidth() const { return m_bestFitMaxWidth; }
@@ -258,7 +256,6 @@ private:
   bool m_rowNumber = false;
   bool m_visible = true;
   int m_width = 60, m_minWidth = 20, m_bestFitMaxWidth = 0;
-  bool m_widthGiven = false;
   bool m_autoWidthSizable = true;
   int m_headerAlign = AlignCenter;
   bool m_readOnly = false, m_focusable = true;
