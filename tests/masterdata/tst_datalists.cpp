@@ -596,12 +596,12 @@ void TestDataLists::shippedLayoutsShowTheListsInTheShopsWords_data() {
   for (bool demo : {true, false}) {
     const char *shop = demo ? "demo" : "fresh";
     for (const char *m : masters)
-      QTest::addRow("%s %s", shop, m) << demo << QStringLiteral("FORM") + QLatin1String(m)
+      QTest::addRow("%s %s", shop, m) << demo << QString(QStringLiteral("FORM") + QLatin1String(m))
                                       << QString::fromLatin1(m);
     for (const char *c : codes)
       QTest::addRow("%s list %s", shop, c)
-          << demo << QStringLiteral("BROWSERTRANSAKSI") + QLatin1String(c)
-          << QStringLiteral("code:") + QLatin1String(c);
+          << demo << QString(QStringLiteral("BROWSERTRANSAKSI") + QLatin1String(c))
+          << QString(QStringLiteral("code:") + QLatin1String(c));
   }
   for (int report = 1; report <= 15; ++report) // the demo shop's stored reports
     QTest::addRow("demo report %d", report)
@@ -649,7 +649,7 @@ void TestDataLists::shippedLayoutsShowTheListsInTheShopsWords() {
     const QString name = c->fieldName(), caption = c->caption();
     QVERIFY2(!name.startsWith(QLatin1String("id"), Qt::CaseInsensitive), qPrintable(name));
     QVERIFY2(!caption.isEmpty() && caption.at(0).isUpper() && !caption.contains(u'_'),
-             qPrintable(name + QStringLiteral(": ") + caption));
+             qPrintable(QString(name + QStringLiteral(": ") + caption)));
     QVERIFY2(c->width() >= 40, qPrintable(name));
     const db::Field *field = c->field();
     if (field->type() == db::FieldType::Decimal) {
