@@ -166,13 +166,16 @@ private Q_SLOTS:
                     .arg(type))
             .split(u'\n', Qt::SkipEmptyParts);
     const QMap<QString, bool> shown = visibility();
-    // Top-level menus and second-level menus keep what they were; every other item shows
-    // exactly when the template allows it.
-    const QStringList keepTheirOwn = {"menu_file", "Daftar_Data", "BackOffice",    "FrontOffice",
-                                      "Utility",   "M_MENU",      "AkunRekening1", "S1"};
+    // Top-level menus keep what they were unless nothing in them is left to choose; second-level
+    // menus keep what they were; every other item shows exactly when the template allows it.
+    const QStringList tops = {"menu_file", "Daftar_Data", "BackOffice", "FrontOffice", "Utility"};
+    const QStringList keepTheirOwn = {"M_MENU", "AkunRekening1", "S1"};
     for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
       const bool expected =
-          keepTheirOwn.contains(it.key()) ? designed.value(it.key()) : allowed.contains(it.key());
+          tops.contains(it.key())
+              ? designed.value(it.key()) && hasChoice(f.main->menu(it.key()))
+              : keepTheirOwn.contains(it.key()) ? designed.value(it.key())
+                                                : allowed.contains(it.key());
       QVERIFY2(it.value() == expected, qPrintable(it.key()));
     }
     // Deeper items are not touched.
