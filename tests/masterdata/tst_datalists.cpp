@@ -641,12 +641,16 @@ void TestDataLists::shippedLayoutsShowTheListsInTheShopsWords() {
   QVERIFY(ds && ds->isActive());
   for (int i = 0; i < ds->fieldCount(); ++i)
     QVERIFY2(layout.hasSection(ds->field(i).name()), qPrintable(ds->field(i).name()));
-  int shown = 0;
+  int shown = 0, place = -1;
   for (const ui::GridColumn *c : view->visibleColumns()) {
     if (c->fieldName().isEmpty())
       continue; // the row numbers
     ++shown;
     const QString name = c->fieldName(), caption = c->caption();
+    // In the order the layout gives.
+    const int index = layout.readInteger(name, QStringLiteral("index"), -1);
+    QVERIFY2(index > place, qPrintable(name));
+    place = index;
     QVERIFY2(!name.startsWith(QLatin1String("id"), Qt::CaseInsensitive), qPrintable(name));
     QVERIFY2(!caption.isEmpty() && caption.at(0).isUpper() && !caption.contains(u'_'),
              qPrintable(QString(name + QStringLiteral(": ") + caption)));
