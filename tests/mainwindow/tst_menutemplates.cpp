@@ -171,11 +171,10 @@ private Q_SLOTS:
     const QStringList tops = {"menu_file", "Daftar_Data", "BackOffice", "FrontOffice", "Utility"};
     const QStringList keepTheirOwn = {"M_MENU", "AkunRekening1", "S1"};
     for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
-      const bool expected =
-          tops.contains(it.key())
-              ? designed.value(it.key()) && hasChoice(f.main->menu(it.key()))
-              : keepTheirOwn.contains(it.key()) ? designed.value(it.key())
-                                                : allowed.contains(it.key());
+      const bool expected = tops.contains(it.key())
+                                ? designed.value(it.key()) && hasChoice(f.main->menu(it.key()))
+                            : keepTheirOwn.contains(it.key()) ? designed.value(it.key())
+                                                              : allowed.contains(it.key());
       QVERIFY2(it.value() == expected, qPrintable(it.key()));
     }
     // Deeper items are not touched.

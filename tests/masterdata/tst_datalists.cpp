@@ -589,23 +589,23 @@ void TestDataLists::shippedLayoutsShowTheListsInTheShopsWords_data() {
   QTest::addColumn<bool>("demo");
   QTest::addColumn<QString>("list");
   QTest::addColumn<QString>("source"); // dataset name, "code:XX" or "report:N"
-  const char *const masters[] = {"BARANG",  "GOLBARANG", "KONTAK", "PEGAWAI",
-                                 "SUPPLIER", "CUSTOMER", "HARTA",  "LOKASI"};
+  const char *const masters[] = {"BARANG",   "GOLBARANG", "KONTAK", "PEGAWAI",
+                                 "SUPPLIER", "CUSTOMER",  "HARTA",  "LOKASI"};
   const char *const codes[] = {"PB", "PJ", "RB", "RJ", "KM", "KK", "HU",
                                "PI", "PH", "PP", "PL", "OS", "GP"};
   for (bool demo : {true, false}) {
     const char *shop = demo ? "demo" : "fresh";
     for (const char *m : masters)
-      QTest::addRow("%s %s", shop, m) << demo << QString(QStringLiteral("FORM") + QLatin1String(m))
-                                      << QString::fromLatin1(m);
+      QTest::addRow("%s %s", shop, m)
+          << demo << QString(QStringLiteral("FORM") + QLatin1String(m)) << QString::fromLatin1(m);
     for (const char *c : codes)
       QTest::addRow("%s list %s", shop, c)
           << demo << QString(QStringLiteral("BROWSERTRANSAKSI") + QLatin1String(c))
           << QString(QStringLiteral("code:") + QLatin1String(c));
   }
   for (int report = 1; report <= 15; ++report) // the demo shop's stored reports
-    QTest::addRow("demo report %d", report)
-        << true << QStringLiteral("lapmlap%1").arg(report) << QStringLiteral("report:%1").arg(report);
+    QTest::addRow("demo report %d", report) << true << QStringLiteral("lapmlap%1").arg(report)
+                                            << QStringLiteral("report:%1").arg(report);
 }
 
 // Each list as shipped: every field has its place in the layout, ids stay hidden, captions are

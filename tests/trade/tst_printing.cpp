@@ -169,11 +169,9 @@ private Q_SLOTS:
     ScriptedPrompts prompts;
     TFTtrans2 *w = saleOf(1, {{QStringLiteral("SP0004"), QStringLiteral("1")}});
     w->Transaksi->setValue(QStringLiteral("NOBUKTI"), paper.isEmpty() ? QVariant() : paper);
-    const QString number =
-        QStringLiteral(": ") + (paper.trimmed().isEmpty() ? w->ticket() : paper);
+    const QString number = QStringLiteral(": ") + (paper.trimmed().isEmpty() ? w->ticket() : paper);
     w->documents().prepareInvoice(4);
-    for (report::Report *doc : {&w->documents().rep, &w->documents().REPSJ,
-                                &w->documents().Repdo})
+    for (report::Report *doc : {&w->documents().rep, &w->documents().REPSJ, &w->documents().Repdo})
       QVERIFY2(doc->prepare().pageTexts(0).contains(number), qPrintable(doc->name()));
   }
 
@@ -206,9 +204,8 @@ private Q_SLOTS:
     QVERIFY(!labels().contains(QStringLiteral("JATUH TEMPO :")));
     w->ENOTASALES->setCurrentIndex(1);
     w->documents().prepareInvoice(4);
-    QCOMPARE(labels().mid(3, 3),
-             (QStringList{QStringLiteral("BAYAR :"), QStringLiteral("KREDIT :"),
-                          QStringLiteral("JATUH TEMPO :")}));
+    QCOMPARE(labels().mid(3, 3), (QStringList{QStringLiteral("BAYAR :"), QStringLiteral("KREDIT :"),
+                                              QStringLiteral("JATUH TEMPO :")}));
     const QStringList texts = w->documents().rep.prepare().pageTexts(0);
     QVERIFY(std::any_of(texts.cbegin(), texts.cend(), [](const QString &t) {
       return t.contains(QDate::currentDate().addDays(30).toString(QStringLiteral("dd/MM/yyyy")));

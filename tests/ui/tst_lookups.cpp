@@ -106,9 +106,9 @@ private Q_SLOTS:
   // A narrow field opens a list as wide as its columns, every name whole; closed, the field
   // shows the start of a long name.
   void theListShowsNamesWholeAndTheFieldTheirStart() {
-    auto *names = new GridLookupProperties(QStringLiteral("ExBarangNama"), GBarang,
-                                           QStringLiteral("id"), QStringLiteral("nama"),
-                                           window.get());
+    auto *names =
+        new GridLookupProperties(QStringLiteral("ExBarangNama"), GBarang, QStringLiteral("id"),
+                                 QStringLiteral("nama"), window.get());
     auto *eNAMA = new GridLookupEdit(QStringLiteral("eNAMA"), names, window.get());
     eNAMA->bind(dsLines.get(), QStringLiteral("IDBARANG"));
     eNAMA->setFixedWidth(90);

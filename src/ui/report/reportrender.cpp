@@ -145,8 +145,9 @@ void paintItem(QPainter &painter, const PlacedItem &item, double k, QPointF orig
     painter.setClipRect(rect);
     painter.setPen(item.color.isValid() ? item.color : QColor(Qt::black));
     const QRectF inner = rect.adjusted(kTextGapX * k, kTextGapY * k, -kTextGapX * k, -kTextGapY * k);
-    painter.setFont(item.wordWrap ? item.font
-                                  : fittingFont(item.font, item.text, inner.width(), painter.device()));
+    painter.setFont(item.wordWrap
+                        ? item.font
+                        : fittingFont(item.font, item.text, inner.width(), painter.device()));
     painter.drawText(inner, int(item.alignment) | (item.wordWrap ? Qt::TextWordWrap : 0), item.text);
     painter.restore();
     return;
