@@ -63,6 +63,9 @@ public:
   // ignore blanks and punctuation), each report shown as the operator type's template allows
   // and under its title there; the developer sees every report.
   void getmenulaporan();
+  // A top-level menu with nothing to choose for this operator (every item hidden, or only
+  // submenus that are empty themselves) is hidden; it shows again once it has an item.
+  void hideEmptyMenus();
   // A report entry was chosen: the report in a list window (the query list opener). A report no
   // longer stored disables its entry.
   void LAPCLICK(QAction *entry);

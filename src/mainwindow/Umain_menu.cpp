@@ -177,6 +177,7 @@ void TFMAIN::createMenus() {
   b.item(utility, "N3Piutang1", "ACPenempatan");
   b.item(utility, "Menu2", "acMenu");
   QMenu *skins = b.sub(utility, "S1", "Skin");
+  skins->setProperty("filledWhenOpened", true);
   // Listed when it opens: the skins folder may have changed since.
   connect(skins, &QMenu::aboutToShow, this, [this, skins] { fillSkinMenu(skins); });
 }

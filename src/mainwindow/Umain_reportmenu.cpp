@@ -147,6 +147,8 @@ void TFMAIN::getmenulaporan() {
       entry->setVisible(true);
     parent->addAction(entry);
   }
+  if (!developer) // the developer keeps the whole designed menu
+    hideEmptyMenus();
   showStatus(QStringLiteral("Menu Laporan Siap"));
 }
 

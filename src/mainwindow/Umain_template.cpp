@@ -99,8 +99,46 @@ void TFMAIN::getmenu() {
   dm->BTTAGIHAN->setVisible(!dm->BTPP->isHidden());
 
   rows.close();
+  hideEmptyMenus();
   QCoreApplication::processEvents();
   showStatus(QStringLiteral("Penyiapan Menu Selesai"));
+}
+
+namespace {
+
+// Something to choose: a visible item that is not a separator, or a submenu with something to
+// choose (a menu filled when it opens counts as having it).
+bool hasChoices(const QMenu *menu) {
+  if (menu->property("filledWhenOpened").toBool())
+    return true;
+  for (const QAction *a : menu->actions()) {
+    if (!a->isVisible() || a->isSeparator())
+      continue;
+    if (!a->menu() || hasChoices(a->menu()))
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+void TFMAIN::hideEmptyMenus() {
+  // Only a menu hidden here is shown again: a menu hidden by design stays hidden.
+  static const char *const HiddenAsEmpty = "hiddenAsEmpty";
+  for (QAction *top : MMENU1->actions()) {
+    const QMenu *m = top->menu();
+    if (!m)
+      continue;
+    if (!hasChoices(m)) {
+      if (top->isVisible()) {
+        top->setVisible(false);
+        top->setProperty(HiddenAsEmpty, true);
+      }
+    } else if (top->property(HiddenAsEmpty).toBool()) {
+      top->setVisible(true);
+      top->setProperty(HiddenAsEmpty, false);
+    }
+  }
 }
 
 void TFMAIN::writeMenuCatalogue() {

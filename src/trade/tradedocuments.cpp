@@ -82,7 +82,10 @@ Band &addHead(Page &page, double lines, const QString &title,
 }
 
 const char *const DateValue = ": [FormatDateTime('ddd,dd/MM/yyyy',<DSDATAT.\"TANGGAL\">)]";
-const char *const NumberValue = ": [DSDATAT.\"NOBUKTI\"]";
+// The paper number, or the transaction number where the ticket has none: a document always
+// carries a number the customer can quote.
+const char *const NumberValue = ": [IIF(Trim(<DSDATAT.\"NOBUKTI\">) = '', <DSDATAT.\"NOTRANS\">, "
+                                "<DSDATAT.\"NOBUKTI\">)]";
 const char *const SalesValue = ": [DSDATAT.\"PEGAWAI\"]";
 const char *const OperatorValue = ": [Uppercase(<DSDATAT.\"OPERATOR\">)]";
 
@@ -274,10 +277,13 @@ void TradeDocuments::prepareInvoice(int tag) {
                          ? QStringLiteral("- ")
                          : QStringLiteral("[FormatDateTime('dd/MM/yyyy ',<DSDATAT.\"TEMPO\">)]"));
   if (tag == 4) {
-    rep.setText(QStringLiteral("DATADISKON"), QStringLiteral(" -"));
+    // Each line's own discount text ("10+5"), as on the screen.
+    rep.setText(QStringLiteral("DATADISKON"), QStringLiteral(" [DSDATA.\"DISKON2\"]"));
     if (m_window.ENOTASALES->currentIndex() != 0) {
+      // What a cash-shop invoice of this window emptied comes back.
       lhasil->setLine(3, QStringLiteral("BAYAR :"));
       lhasil->setLine(4, QStringLiteral("KREDIT :"));
+      lhasil->setLine(5, QStringLiteral("JATUH TEMPO :"));
       mhasil->setLine(3, amount("BAYAR"));
       mhasil->setLine(4, amount("KREDIT"));
     } else {

@@ -1172,6 +1172,30 @@ void DataGrid::bestFit(GridColumn *column) {
   column->setWidth(width);
 }
 
+void DataGrid::fitUnsizedColumns(int maxWidth) {
+  if (!m_view)
+    return;
+  for (GridColumn *c : m_view->visibleColumns()) {
+    if (c->property("widthGiven").toBool())
+      continue;
+    const int max = c->bestFitMaxWidth();
+    c->setBestFitMaxWidth(maxWidth);
+    bestFit(c);
+    c->setBestFitMaxWidth(max);
+  }
+}
+
+int DataGrid::neededWidth() const {
+  if (!m_view)
+    return 0;
+  int width = 2 * m_table->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  if (m_table->verticalHeader()->isVisible())
+    width += m_table->verticalHeader()->width();
+  for (const GridColumn *c : m_view->visibleColumns())
+    width += c->width();
+  return width;
+}
+
 void DataGrid::headerMenu(const QPoint &pos) {
   if (!m_view)
     return;

@@ -103,6 +103,11 @@ public:
   GridColumn *columnAt(const QPoint &viewportPos) const;
   // Width of the columns to fit their texts (bounded by their best-fit maximum).
   void bestFit(GridColumn *column);
+  // Every visible column nobody has given a width takes the width its caption and texts need,
+  // at most maxWidth; a list shown in a drop-down or a search window reads whole that way.
+  void fitUnsizedColumns(int maxWidth);
+  // The width the grid needs to show every visible column whole.
+  int neededWidth() const;
 
   // The band row and filter row need these from the header.
   int sectionPosition(int visibleIndex) const;

@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QMetaProperty>
 #include <QSaveFile>
+#include <QSet>
 
 namespace ui {
 
@@ -132,11 +133,20 @@ void restoreGridLayout(const EditRepository *repository, GridView *view, const Q
       ini.readBool(QStringLiteral("Grid"), QStringLiteral("Footer"), view->footerVisible()));
 
   std::vector<std::pair<int, GridColumn *>> order;
+  QSet<const GridColumn *> done;
   for (int f = 0; f < ds->fieldCount(); ++f) {
     const db::Field &field = ds->field(f);
-    GridColumn *c = view->columnByFieldName(field.name());
+    // A text that names a column twice has two fields of one name: each gets a column.
+    GridColumn *c = nullptr;
+    for (GridColumn *candidate : view->columns())
+      if (!done.contains(candidate) &&
+          candidate->fieldName().compare(field.name(), Qt::CaseInsensitive) == 0) {
+        c = candidate;
+        break;
+      }
     if (!c)
       continue;
+    done.insert(c);
     const QString s = field.name();
     c->setCaption(ini.readString(s, QStringLiteral("tittle"), field.displayLabel()));
     // A field the dataset hides stays hidden until the file shows it.

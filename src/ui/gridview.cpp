@@ -113,6 +113,8 @@ void GridColumn::setVisible(bool visible) {
 }
 
 void GridColumn::setWidth(int width) {
+  // Given by its owner, a layout or the operator: a list never fits it to its texts.
+  setProperty("widthGiven", true);
   width = std::max(width, m_minWidth);
   if (m_width == width)
     return;

@@ -109,6 +109,8 @@ void LookupEditBase::placePopup() {
   const int rows = std::clamp(m_grid->view() ? m_grid->view()->rowCount() : 0, 1,
                               std::max(1, props->dropDownRows()));
   int w = props->popupWidth() > 0 ? props->popupWidth() : std::max(width(), 200);
+  // Wide enough for every column, as far as the screen allows.
+  w = std::max(w, m_grid->neededWidth());
   int h = props->popupHeight() > 0
               ? props->popupHeight()
               : rows * rowHeight +
@@ -138,6 +140,8 @@ void LookupEditBase::dropDown() {
   if (props->wordFilterWhileTyping())
     lookupResetTag1(*this);
   view->setNarrowing(m_narrowField, m_parentValue ? m_parentValue() : QVariant());
+  // Names read whole: columns nobody sized take the width of their texts (up to a limit).
+  m_grid->fitUnsizedColumns(400);
   // The row of the value the edit holds (not of text being typed, which the filter will use).
   const int row = props->rowForKey(link().isBound() ? link().value() : m_value);
   if (row >= 0)
@@ -184,6 +188,7 @@ void LookupEditBase::pickRow(int datasetRow) {
   m_picked = props->keyAt(datasetRow);
   m_hasPick = true;
   m_edit->setText(props->textAt(datasetRow));
+  m_edit->setCursorPosition(0); // a long name shows its start
   commit();
 }
 
@@ -256,6 +261,7 @@ void LookupEditBase::showValue(const QVariant &value) {
   m_hasPick = false;
   LookupPropertiesBase *props = activeProperties();
   m_edit->setText(props ? props->textForKey(value) : value.toString());
+  m_edit->setCursorPosition(0); // a long name shows its start
 }
 
 bool LookupEditBase::eventFilter(QObject *watched, QEvent *event) {
@@ -300,6 +306,7 @@ bool LookupEditBase::eventFilter(QObject *watched, QEvent *event) {
     if (isDroppedDown())
       guard([this] { closeUp(false); });
     commit();
+    m_edit->setCursorPosition(0);
     return false;
   }
   // While the list is open, a click anywhere else closes it.

@@ -32,6 +32,17 @@ TFXCari::TFXCari(QWidget *parent) : QDialog(parent) {
     move(main->geometry().center() - rect().center());
 }
 
+void TFXCari::fitToColumns() {
+  int w = cxg1->neededWidth() + 2 * layout()->contentsMargins().left();
+  if (const QScreen *s = screen())
+    w = std::min(w, s->availableGeometry().width());
+  if (w <= width())
+    return;
+  const QPoint centre = geometry().center();
+  resize(w, height());
+  move(centre - rect().center());
+}
+
 bool TFXCari::eventFilter(QObject *watched, QEvent *event) {
   if (watched == Ecari && event->type() == QEvent::KeyPress) {
     auto *k = static_cast<QKeyEvent *>(event);
@@ -138,6 +149,9 @@ bool showSearchPopupWithSource(GridView *view, const QString &keyField, const QS
   };
   if (source)
     view->setDataSource(source);
+  // Every column whole, as far as the screen allows.
+  window->cxg1->fitUnsizedColumns(400);
+  window->fitToColumns();
 
   window->Ecari->setText(initialText);
   filterViewByText(view, window->Ecari->text());

@@ -41,6 +41,9 @@ public:
   // The caller's view routed here while the window is open.
   void viewKeyDown(GridKey &key);
   void viewDblClick();
+  // As wide as the grid's columns need (never narrower than made, never wider than the screen),
+  // centred where it was.
+  void fitToColumns();
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

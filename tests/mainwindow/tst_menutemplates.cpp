@@ -49,6 +49,15 @@ class TestMenuTemplates : public QObject {
     return shown;
   }
 
+  // A visible item to choose, in the menu or one of its submenus.
+  static bool hasChoice(const QMenu *menu) {
+    for (const QAction *a : menu->actions())
+      if (a->isVisible() && !a->isSeparator() &&
+          (!a->menu() || a->menu()->objectName() == QLatin1String("S1") || hasChoice(a->menu())))
+        return true;
+    return false;
+  }
+
   QStringList shownButtons() const {
     QStringList names;
     for (QToolButton *b : {f.dm->BTPB, f.dm->BTPJ, f.dm->BTPP, f.dm->BTTAGIHAN, f.dm->BTKK,
@@ -87,18 +96,20 @@ private Q_SLOTS:
     QTest::addColumn<QString>("type");
     QTest::addColumn<bool>("purchases");
     QTest::addColumn<int>("reports");
+    QTest::addColumn<bool>("backOffice");
     QTest::newRow("developer") << "DEVELOPER"
-                               << "DEVELOPER" << true << 15;
+                               << "DEVELOPER" << true << 15 << true;
     QTest::newRow("cashier") << "RINA"
-                             << "Kasir Penjualan" << false << 6;
+                             << "Kasir Penjualan" << false << 6 << false;
     QTest::newRow("warehouse") << "DEDI"
-                               << "Gudang" << false << 3;
+                               << "Gudang" << false << 3 << true;
   }
   void theMasterDataStepBuildsTheOperatorsMenus() {
     QFETCH(QString, user);
     QFETCH(QString, type);
     QFETCH(bool, purchases);
     QFETCH(int, reports);
+    QFETCH(bool, backOffice);
     f.login(user, type);
     f.dm->menuStep = [this] { f.main->refreshMenus(); }; // as the program installs it
     f.dm->masterDataStep();
@@ -112,6 +123,11 @@ private Q_SLOTS:
       if (a->property("tag").isValid() && a->isVisible())
         ++shown;
     QCOMPARE(shown, reports);
+    // No top-level menu opens with nothing in it.
+    QCOMPARE(f.main->menu(QStringLiteral("BackOffice"))->menuAction()->isVisible(), backOffice);
+    for (QAction *top : f.main->MMENU1->actions())
+      if (top->isVisible())
+        QVERIFY2(hasChoice(top->menu()), qPrintable(top->objectName()));
   }
 
   void theDeveloperKeepsTheWholeDesignedMenu() {
@@ -150,13 +166,15 @@ private Q_SLOTS:
                     .arg(type))
             .split(u'\n', Qt::SkipEmptyParts);
     const QMap<QString, bool> shown = visibility();
-    // Top-level menus and second-level menus keep what they were; every other item shows
-    // exactly when the template allows it.
-    const QStringList keepTheirOwn = {"menu_file", "Daftar_Data", "BackOffice",    "FrontOffice",
-                                      "Utility",   "M_MENU",      "AkunRekening1", "S1"};
+    // Top-level menus keep what they were unless nothing in them is left to choose; second-level
+    // menus keep what they were; every other item shows exactly when the template allows it.
+    const QStringList tops = {"menu_file", "Daftar_Data", "BackOffice", "FrontOffice", "Utility"};
+    const QStringList keepTheirOwn = {"M_MENU", "AkunRekening1", "S1"};
     for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
-      const bool expected =
-          keepTheirOwn.contains(it.key()) ? designed.value(it.key()) : allowed.contains(it.key());
+      const bool expected = tops.contains(it.key())
+                                ? designed.value(it.key()) && hasChoice(f.main->menu(it.key()))
+                            : keepTheirOwn.contains(it.key()) ? designed.value(it.key())
+                                                              : allowed.contains(it.key());
       QVERIFY2(it.value() == expected, qPrintable(it.key()));
     }
     // Deeper items are not touched.

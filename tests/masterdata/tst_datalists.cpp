@@ -6,6 +6,7 @@
 #include "dataservices/udm.h"
 #include "db/datasource.h"
 #include "mainwindow/Umain.h"
+#include "masterdata/UBTransaksi.h"
 #include "masterdata/udata.h"
 #include "ui/datagrid.h"
 #include "ui/dbedits.h"
@@ -114,6 +115,8 @@ private Q_SLOTS:
   void refreshReadsTheRowsAgainAndStaysOnTheRow();
   void askingAgainBringsTheSameWindow();
   void mainWindowActionsOpenOneListEach();
+  void shippedLayoutsShowTheListsInTheShopsWords_data();
+  void shippedLayoutsShowTheListsInTheShopsWords();
 };
 
 void TestDataLists::headerFollowsTheParametersOfTheText_data() {
@@ -580,6 +583,87 @@ void TestDataLists::mainWindowActionsOpenOneListEach() {
   removeListFiles(QStringLiteral("FORMKONTAK"));
   main.TabMDI->closeAll();
   mainwindow::clearOpeners();
+}
+
+void TestDataLists::shippedLayoutsShowTheListsInTheShopsWords_data() {
+  QTest::addColumn<bool>("demo");
+  QTest::addColumn<QString>("list");
+  QTest::addColumn<QString>("source"); // dataset name, "code:XX" or "report:N"
+  const char *const masters[] = {"BARANG",   "GOLBARANG", "KONTAK", "PEGAWAI",
+                                 "SUPPLIER", "CUSTOMER",  "HARTA",  "LOKASI"};
+  const char *const codes[] = {"PB", "PJ", "RB", "RJ", "KM", "KK", "HU",
+                               "PI", "PH", "PP", "PL", "OS", "GP"};
+  for (bool demo : {true, false}) {
+    const char *shop = demo ? "demo" : "fresh";
+    for (const char *m : masters)
+      QTest::addRow("%s %s", shop, m)
+          << demo << QString(QStringLiteral("FORM") + QLatin1String(m)) << QString::fromLatin1(m);
+    for (const char *c : codes)
+      QTest::addRow("%s list %s", shop, c)
+          << demo << QString(QStringLiteral("BROWSERTRANSAKSI") + QLatin1String(c))
+          << QString(QStringLiteral("code:") + QLatin1String(c));
+  }
+  for (int report = 1; report <= 15; ++report) // the demo shop's stored reports
+    QTest::addRow("demo report %d", report) << true << QStringLiteral("lapmlap%1").arg(report)
+                                            << QStringLiteral("report:%1").arg(report);
+}
+
+// Each list as shipped: every field has its place in the layout, ids stay hidden, captions are
+// words of the shop and amounts group their thousands.
+void TestDataLists::shippedLayoutsShowTheListsInTheShopsWords() {
+  QFETCH(bool, demo);
+  QFETCH(QString, list);
+  QFETCH(QString, source);
+  f.start(demo);
+  removeListFiles(list);
+  const QString shipped =
+      QStringLiteral(TOKORIA_SOURCE_DIR "/resources/Grids/") + list + QStringLiteral(".ini");
+  QVERIFY2(QFile::exists(shipped), qPrintable(shipped));
+  QDir().mkpath(appDir() + QStringLiteral("Grids"));
+  QVERIFY(QFile::copy(shipped, ui::gridLayoutFile(list)));
+  const IniFile layout(shipped);
+
+  ui::GridView *view = nullptr;
+  if (source.startsWith(QLatin1String("code:"))) {
+    TFBTRANSAKSI *w = openTransactionList(f.shared(source.mid(5)));
+    m_windows << w;
+    view = w->G1;
+  } else if (source.startsWith(QLatin1String("report:"))) {
+    db::Dataset &reports = *f.dm->LAPORAN;
+    if (!reports.isActive())
+      reports.open();
+    QVERIFY(reports.locate(QStringLiteral("ID"), source.mid(7).toInt()));
+    view = report(reports.value(QStringLiteral("ISI")).toString(), list)->GD;
+  } else {
+    view = keep(openDataList(list, list, f.shared(source), QString()))->GD;
+  }
+  db::Dataset *ds = view->dataset();
+  QVERIFY(ds && ds->isActive());
+  for (int i = 0; i < ds->fieldCount(); ++i)
+    QVERIFY2(layout.hasSection(ds->field(i).name()), qPrintable(ds->field(i).name()));
+  int shown = 0, place = -1;
+  for (const ui::GridColumn *c : view->visibleColumns()) {
+    if (c->fieldName().isEmpty())
+      continue; // the row numbers
+    ++shown;
+    const QString name = c->fieldName(), caption = c->caption();
+    // In the order the layout gives.
+    const int index = layout.readInteger(name, QStringLiteral("index"), -1);
+    QVERIFY2(index > place, qPrintable(name));
+    place = index;
+    QVERIFY2(!name.startsWith(QLatin1String("id"), Qt::CaseInsensitive), qPrintable(name));
+    QVERIFY2(!caption.isEmpty() && caption.at(0).isUpper() && !caption.contains(u'_'),
+             qPrintable(QString(name + QStringLiteral(": ") + caption)));
+    QVERIFY2(c->width() >= 40, qPrintable(name));
+    const db::Field *field = c->field();
+    if (field->type() == db::FieldType::Decimal) {
+      QVERIFY2(c->properties() && c->properties()->kind() == ui::EditProperties::Kind::Number,
+               qPrintable(name));
+      QCOMPARE(c->properties()->displayText(1234567.0, field), QStringLiteral("1.234.567"));
+    }
+  }
+  QVERIFY(shown >= 3);
+  removeListFiles(list);
 }
 
 QTEST_MAIN(TestDataLists)

@@ -157,6 +157,61 @@ private Q_SLOTS:
     QCOMPARE(rows.last().trimmed(), shown);
   }
 
+  // The number a document carries: the paper number, or the ticket's own where there is none.
+  void everyDocumentCarriesANumber_data() {
+    QTest::addColumn<QString>("paper");
+    QTest::newRow("no paper number") << QString();
+    QTest::newRow("blank paper number") << QStringLiteral("  ");
+    QTest::newRow("paper number") << QStringLiteral("NF-0077");
+  }
+  void everyDocumentCarriesANumber() {
+    QFETCH(QString, paper);
+    ScriptedPrompts prompts;
+    TFTtrans2 *w = saleOf(1, {{QStringLiteral("SP0004"), QStringLiteral("1")}});
+    w->Transaksi->setValue(QStringLiteral("NOBUKTI"), paper.isEmpty() ? QVariant() : paper);
+    const QString number = QStringLiteral(": ") + (paper.trimmed().isEmpty() ? w->ticket() : paper);
+    w->documents().prepareInvoice(4);
+    for (report::Report *doc : {&w->documents().rep, &w->documents().REPSJ, &w->documents().Repdo})
+      QVERIFY2(doc->prepare().pageTexts(0).contains(number), qPrintable(doc->name()));
+  }
+
+  // The POT column of a customer invoice: each line's own discount text.
+  void theDiscountColumnShowsEachLinesDiscount() {
+    ScriptedPrompts prompts;
+    TFTtrans2 *w = saleOf(1, {{QStringLiteral("SP0004"), QStringLiteral("2")},
+                              {QStringLiteral("SP0006"), QStringLiteral("1")}});
+    QVERIFY(w->Detail->locate(QStringLiteral("KODE"), QStringLiteral("SP0004")));
+    w->Detail->edit();
+    w->Detail->setValue(QStringLiteral("DISKON2"), QStringLiteral("10+"));
+    w->Detail->post();
+    w->documents().prepareInvoice(4);
+    const QStringList texts = w->documents().rep.prepare().pageTexts(0);
+    QCOMPARE(texts.count(QStringLiteral(" 10+")), 1);
+    QVERIFY(!texts.contains(QStringLiteral(" -")));
+    QVERIFY(texts.contains(QStringLiteral("76.320 "))); // 84.800 less 10 %
+  }
+
+  // A cash-shop invoice empties the payment lines; the next customer invoice of the same window
+  // has them all back, the due date's label too.
+  void aCustomerInvoiceAfterACashShopOneHasItsDueDateLabel() {
+    ScriptedPrompts prompts;
+    TFTtrans2 *w = saleOf(0, {{QStringLiteral("SP0004"), QStringLiteral("1")}});
+    w->Transaksi->setValue(QStringLiteral("TEMPO"), QDateTime::currentDateTime().addDays(30));
+    const auto labels = [w] {
+      return w->documents().rep.findText(QStringLiteral("LHASIL"))->lines();
+    };
+    w->documents().prepareInvoice(4);
+    QVERIFY(!labels().contains(QStringLiteral("JATUH TEMPO :")));
+    w->ENOTASALES->setCurrentIndex(1);
+    w->documents().prepareInvoice(4);
+    QCOMPARE(labels().mid(3, 3), (QStringList{QStringLiteral("BAYAR :"), QStringLiteral("KREDIT :"),
+                                              QStringLiteral("JATUH TEMPO :")}));
+    const QStringList texts = w->documents().rep.prepare().pageTexts(0);
+    QVERIFY(std::any_of(texts.cbegin(), texts.cend(), [](const QString &t) {
+      return t.contains(QDate::currentDate().addDays(30).toString(QStringLiteral("dd/MM/yyyy")));
+    }));
+  }
+
   void theDeliveryNoteAndTheDeliveryOrder() {
     ScriptedPrompts prompts;
     TFTtrans2 *w = saleOf(1, {{QStringLiteral("SP0004"), QStringLiteral("2")},

@@ -103,6 +103,38 @@ private Q_SLOTS:
     QCOMPARE(items->currentRow(), 5); // the list's cursor followed the pick
   }
 
+  // A narrow field opens a list as wide as its columns, every name whole; closed, the field
+  // shows the start of a long name.
+  void theListShowsNamesWholeAndTheFieldTheirStart() {
+    auto *names =
+        new GridLookupProperties(QStringLiteral("ExBarangNama"), GBarang, QStringLiteral("id"),
+                                 QStringLiteral("nama"), window.get());
+    auto *eNAMA = new GridLookupEdit(QStringLiteral("eNAMA"), names, window.get());
+    eNAMA->bind(dsLines.get(), QStringLiteral("IDBARANG"));
+    eNAMA->setFixedWidth(90);
+    eNAMA->show();
+    eNAMA->dropDown();
+    QVERIFY(eNAMA->isDroppedDown());
+    DataGrid *list = eNAMA->popupGrid();
+    const GridColumn *nama = GBarang->columnByFieldName(QStringLiteral("nama"));
+    QVERIFY(nama->width() >=
+            list->table()->fontMetrics().horizontalAdvance(QStringLiteral("Ban Luar Motor 80/90")));
+    int columns = 0;
+    for (const GridColumn *c : GBarang->visibleColumns())
+      columns += c->width();
+    QVERIFY2(list->window()->width() >= columns, qPrintable(QString::number(columns)));
+    QTest::keyClick(eNAMA->lineEdit(), Qt::Key_Down);
+    QTest::keyClick(eNAMA->lineEdit(), Qt::Key_Return);
+    QVERIFY(eNAMA->lineEdit()->text().startsWith(QLatin1String("Ban ")));
+    QCOMPARE(eNAMA->lineEdit()->cursorPosition(), 0);
+    // A value shown from the row too.
+    lines->edit();
+    lines->setValue(QStringLiteral("IDBARANG"), 4);
+    lines->post();
+    QCOMPARE(eNAMA->lineEdit()->text(), QStringLiteral("Kabel Listrik 2x1,5"));
+    QCOMPARE(eNAMA->lineEdit()->cursorPosition(), 0);
+  }
+
   void typingWhileTheListIsClosedDoesNotFilter() {
     ExBarangKode->setImmediateDropDown(false);
     auto *eKODE = new GridLookupEdit(QStringLiteral("eKODE"), ExBarangKode, window.get());

@@ -2,6 +2,7 @@
 // machine without a printer.
 #include "reportsamples.h"
 #include "ui/prompts.h"
+#include "ui/report/reportoutput.h"
 #include "ui/report/reportpreview.h"
 
 #include <QAction>
@@ -44,6 +45,43 @@ class ReportPreviewTest : public QObject {
 private Q_SLOTS:
   void initTestCase() { QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia)); }
   void cleanup() { ui::setModalRunner(nullptr); }
+
+  // An amount wider than its box prints whole in a smaller font, never with its leading digits
+  // cut at the box's edge.
+  void anAmountWiderThanItsBoxPrintsWhole() {
+    report::PlacedPage page;
+    page.size = QSizeF(80, 24);
+    const auto amount = [&page](const QRectF &rect) {
+      report::PlacedItem item;
+      item.rect = rect;
+      item.text = QStringLiteral("30.000.000.247.360 ");
+      item.font = QFont(QStringLiteral("DejaVu Sans Mono"), 10);
+      item.alignment = Qt::AlignRight | Qt::AlignTop;
+      item.wordWrap = false;
+      page.items.push_back(item);
+    };
+    amount(QRectF(2, 2, 76, 8));  // room to spare
+    amount(QRectF(2, 12, 19, 8)); // the width of an invoice's total column
+    constexpr double dpi = 300;
+    const QImage image = report::pageImage(page, dpi);
+    // The ink inside a box, in pixels.
+    const auto ink = [&image](const QRectF &mm) {
+      const QRect box(QPoint(int(mm.left() * dpi / 25.4), int(mm.top() * dpi / 25.4)),
+                      QPoint(int(mm.right() * dpi / 25.4), int(mm.bottom() * dpi / 25.4)));
+      QRect found;
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+          if (qGray(image.pixel(x, y)) < 128)
+            found |= QRect(x, y, 1, 1);
+      return std::make_pair(box, found);
+    };
+    const auto [wideBox, wide] = ink(QRectF(2, 2, 76, 8));
+    const auto [narrowBox, narrow] = ink(QRectF(2, 12, 19, 8));
+    QVERIFY(!wide.isEmpty() && !narrow.isEmpty());
+    QVERIFY2(narrow.height() < wide.height(), "the narrow box prints a smaller font");
+    QVERIFY2(narrow.left() > narrowBox.left() + 1, "the first digit is inside the box");
+    QVERIFY(narrow.right() < narrowBox.right());
+  }
 
   void pagesAndZoom() {
     Report rep("rep");

@@ -6,6 +6,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QLineSeries>
 #include <QLocale>
@@ -15,6 +16,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QValueAxis>
 #include <cmath>
 
@@ -89,6 +91,37 @@ void paintChart(QPainter &painter, const QRectF &target, const ChartData &data, 
   scene.render(&painter, target, scene.sceneRect(), Qt::IgnoreAspectRatio);
 }
 
+namespace {
+
+// Figures only: amounts, quantities, dates ("1.234.567,5", "-", "31/12/2026").
+bool isFigures(const QString &text) {
+  static const QRegularExpression figures(
+      QStringLiteral("^[-+0-9.,/: \\n]*[0-9-][-+0-9.,/: \\n]*$"));
+  return figures.match(text).hasMatch();
+}
+
+// A figure wider than its box prints whole in a smaller font: a cut amount would be a wrong
+// amount. Other texts keep their font and are cut at the box as before.
+QFont fittingFont(const QFont &font, const QString &text, double width, QPaintDevice *device) {
+  if (width <= 0 || !isFigures(text))
+    return font;
+  const QFontMetricsF metrics(font, device);
+  double widest = 0;
+  for (const QString &line : text.split(QLatin1Char('\n')))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  if (widest <= width)
+    return font;
+  QFont smaller = font;
+  const double scale = width / widest * 0.98;
+  if (font.pointSizeF() > 0)
+    smaller.setPointSizeF(font.pointSizeF() * scale);
+  else
+    smaller.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
+  return smaller;
+}
+
+} // namespace
+
 void paintItem(QPainter &painter, const PlacedItem &item, double k, QPointF origin) {
   const QRectF rect(origin + item.rect.topLeft() * k, item.rect.size() * k);
   switch (item.kind) {
@@ -110,9 +143,11 @@ void paintItem(QPainter &painter, const PlacedItem &item, double k, QPointF orig
       return;
     painter.save();
     painter.setClipRect(rect);
-    painter.setFont(item.font);
     painter.setPen(item.color.isValid() ? item.color : QColor(Qt::black));
     const QRectF inner = rect.adjusted(kTextGapX * k, kTextGapY * k, -kTextGapX * k, -kTextGapY * k);
+    painter.setFont(item.wordWrap
+                        ? item.font
+                        : fittingFont(item.font, item.text, inner.width(), painter.device()));
     painter.drawText(inner, int(item.alignment) | (item.wordWrap ? Qt::TextWordWrap : 0), item.text);
     painter.restore();
     return;
