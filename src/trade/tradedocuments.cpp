@@ -247,17 +247,8 @@ void TradeDocuments::declareDeliveryOrder() {
 // ================================================================================================
 // Printing
 
-void TradeDocuments::fillLetterhead(Report &report) const {
-  TDM *dm = DM();
-  report.setText(QStringLiteral("PERUSAHAAN"), dm->companyName());
-  report.setText(QStringLiteral("BIDANG"), dm->companyField());
-  report.setText(QStringLiteral("ALAMAT"), dm->companyAddress());
-  // The heads' town line is the shop's address as the settings hold it.
-  report.setText(QStringLiteral("KOTA"), dm->companyAddress());
-}
-
 void TradeDocuments::prepareInvoice(int tag) {
-  fillLetterhead(rep);
+  TicketWindowHelper::fillLetterhead(rep);
   Text *lhasil = rep.findText(QStringLiteral("LHASIL"));
   Text *mhasil = rep.findText(QStringLiteral("MHASIL"));
   if (tag == 1) {
@@ -307,16 +298,16 @@ void TradeDocuments::print(int tag) {
     prepareInvoice(tag);
     preview(rep, QStringLiteral("qty <> 0 and qty is not null"));
     if (ui::confirm(QStringLiteral("Buat Surat Jalan?"))) {
-      fillLetterhead(REPSJ);
+      TicketWindowHelper::fillLetterhead(REPSJ);
       preview(REPSJ, QStringLiteral("QTYNOTA <> 0"));
     }
     break;
   case 5:
-    fillLetterhead(REPSJ);
+    TicketWindowHelper::fillLetterhead(REPSJ);
     preview(REPSJ, QStringLiteral("QTYNOTA <> 0"));
     break;
   case 6:
-    fillLetterhead(Repdo);
+    TicketWindowHelper::fillLetterhead(Repdo);
     preview(Repdo, QStringLiteral("QTYNOTA <> 0"));
     break;
   default:

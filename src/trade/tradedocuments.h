@@ -26,7 +26,6 @@ public:
   void prepareInvoice(int tag);
   // The shop's name, field and address into the template's objects of those names, and its town
   // into the heads.
-  void fillLetterhead(report::Report &report) const;
 
 private:
   void declareInvoice();
