@@ -28,6 +28,15 @@ class TestLines : public QObject {
   static double line(TFTtrans2 *w, const char *field) {
     return w->Detail->value(QLatin1String(field)).toDouble();
   }
+  // The demo shop's stock follows the calendar it was loaded on: a test that needs a certain
+  // stock sets it.
+  void setStock(const QString &code, int location, double quantity) {
+    f.admin(QStringLiteral("update stok set stok = %3 where idlokasi = %1 and idbarang = "
+                           "(select id from brg where kode = '%2')")
+                .arg(location)
+                .arg(code)
+                .arg(quantity));
+  }
   int savedLines(TFTtrans2 *w) {
     return f
         .value(QStringLiteral("select count(*) from tempdet where notrans = '%1'").arg(w->ticket()))
@@ -120,16 +129,19 @@ private Q_SLOTS:
 
   void anOrderIsInvoicedAsFarAsStockGoes_data() {
     QTest::addColumn<QString>("code");
+    QTest::addColumn<double>("stock");
     QTest::addColumn<double>("invoiced");
     QTest::addColumn<double>("toOrder");
-    QTest::newRow("6 in stock") << "SP0003" << 6.0 << 4.0;
-    QTest::newRow("12 in stock") << "SP0005" << 10.0 << 0.0;
+    QTest::newRow("6 in stock") << "SP0003" << 6.0 << 6.0 << 4.0;
+    QTest::newRow("12 in stock") << "SP0005" << 12.0 << 10.0 << 0.0;
   }
   void anOrderIsInvoicedAsFarAsStockGoes() {
     QFETCH(QString, code);
+    QFETCH(double, stock);
     QFETCH(double, invoiced);
     QFETCH(double, toOrder);
     ScriptedPrompts prompts;
+    setStock(code, 1, stock);
     TFTtrans2 *w = sale(QStringLiteral("JUAL1"), 1); // a sales invoice: orders
     QCOMPARE(w->cxGrid1->view(), w->GD);
     typeLine(*w, code, QStringLiteral("10"));
@@ -245,6 +257,7 @@ private Q_SLOTS:
     QFETCH(QString, quantity);
     QFETCH(QString, refusal);
     ScriptedPrompts prompts;
+    setStock(QStringLiteral("SP0006"), 1, 5);
     TFTtrans2 *w = sale(QStringLiteral("JUAL1"), 0);
     typeLine(*w, first, QStringLiteral("1"));
     typeLine(*w, second, quantity);
@@ -274,6 +287,7 @@ private Q_SLOTS:
     QFETCH(QString, message);
     QFETCH(QString, focus);
     ScriptedPrompts prompts;
+    setStock(QStringLiteral("SP0006"), 1, 5);
     TFTtrans2 *w = sale(QStringLiteral("JUAL1"), 0);
     typeLine(*w, QStringLiteral("SP0004"), QStringLiteral("1"));
     focusLineCell(*w, QStringLiteral("KODE"));
