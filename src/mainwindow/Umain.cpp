@@ -104,7 +104,7 @@ void TFMAIN::fillSkinMenu(QMenu *menu) {
   }
 }
 
-mainwindow::ConnectionPageValues TFMAIN::connectionPageValues() {
+windows::ConnectionPageValues TFMAIN::connectionPageValues() {
   const QString section = QStringLiteral("SERVER");
   return {iniReadString(connectionFile, section, QStringLiteral("NAME"), QStringLiteral("LOCALHOST")),
           iniReadString(connectionFile, section, QStringLiteral("PORT"), QStringLiteral("3052")),
