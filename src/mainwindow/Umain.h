@@ -82,6 +82,9 @@ public:
   void ACGantiuserExecute();
   void ACKoneksiExecute();
   void pingServer();
+  // "Form Utama", followed once admission has given the program its title by " — " and that
+  // title.
+  void showApplicationTitle();
 
 protected:
   void closeEvent(QCloseEvent *event) override;
