@@ -1,7 +1,7 @@
 // Tokoria: the program entry.
 #include "dataservices/udm.h"
+#include "dataservices/windowregistry.h"
 #include "mainwindow/Umain.h"
-#include "mainwindow/openers.h"
 #include "masterdata/UBTransaksi.h"
 #include "masterdata/UEDATA.h"
 #include "masterdata/udata.h"
@@ -14,17 +14,18 @@
 
 namespace {
 
-// Where the windows of every folder meet the main window's actions and the data module.
+// Where the windows of every folder meet the main window's actions, the start page and the data
+// module: each window registered once, in the one window registry.
 void connectWindows() {
-  mainwindow::registerCommand(QStringLiteral("ACEdituser"), [] { TFLogin::editOwnLogin(); });
-  mainwindow::registerDataListOpener([](const mainwindow::DataListRequest &r) -> QWidget * {
+  windows::registerWindow(QStringLiteral("ACEdituser"), [] { TFLogin::editOwnLogin(); });
+  windows::registerDataListOpener([](const windows::DataListRequest &r) -> QWidget * {
     return openDataList(r.listName, r.title, *r.dataset, r.keyColumn);
   });
-  mainwindow::registerTransactionListOpener([](const mainwindow::TransactionListRequest &r) -> QWidget * {
+  windows::registerTransactionListOpener([](const windows::TransactionListRequest &r) -> QWidget * {
     return r.dataset ? openTransactionList(*r.dataset, r.title)
                      : openTransactionListByCode(r.code, r.title);
   });
-  mainwindow::registerQueryListOpener([](const mainwindow::QueryListRequest &r) -> QWidget * {
+  windows::registerQueryListOpener([](const windows::QueryListRequest &r) -> QWidget * {
     return openQueryList(r.listName, r.title, r.sql, TFBData::Tabbed, FMAIN(), r.reportId);
   });
   startup::onDataModuleCreated([](TDM &dm) {

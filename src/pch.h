@@ -1,18 +1,7 @@
-// Precompiled header shared by every library: the Qt classes nearly every file uses.
+// Precompiled header of the widget kit, the data module and the features: the data layer's
+// header and the widget base class.
 #pragma once
+#include "pch_core.h"
 #ifdef __cplusplus
-#include <QByteArray>
-#include <QDate>
-#include <QDateTime>
-#include <QHash>
-#include <QList>
-#include <QObject>
-#include <QPointer>
-#include <QString>
-#include <QStringList>
-#include <QVariant>
 #include <QWidget>
-#include <functional>
-#include <memory>
-#include <vector>
 #endif

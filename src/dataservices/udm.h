@@ -16,7 +16,8 @@
 //  - anything else as the alert "SERVER says :" + line break + the server's message.
 //
 // Windows that the data module must open are registered by their features at start-up:
-// registerEditor() for the master data editor, registerTransactionWindow() per transaction code.
+// registerEditor() for the master data editor, registerTransactionWindow() per transaction code
+// (into the window registry of windowregistry.h, shared with the main window's menus).
 #pragma once
 #include "db/command.h"
 #include "db/connection.h"
@@ -109,11 +110,10 @@ public:
   using EditorOpener = std::function<bool(db::Dataset &)>;
   void registerEditor(EditorOpener opener) { m_editor = std::move(opener); }
   // The window of a transaction code: opened with the code and the number (null for a new one).
+  // Kept in the one window registry (windowregistry.h), where the start page finds it as well.
   using TransactionOpener = std::function<void(const QString &code, const QVariant &number)>;
   void registerTransactionWindow(const QString &code, TransactionOpener opener);
-  bool hasTransactionWindow(const QString &code) const {
-    return m_transactionWindows.contains(code.toUpper());
-  }
+  bool hasTransactionWindow(const QString &code) const;
 
   // ===== Shared datasets: master data, transaction codes and lists, accounts, regions ==========
   // (udm_masterdata.cpp, udm_transactions.cpp, udm_accounts.cpp, udm_regions.cpp,
@@ -295,7 +295,8 @@ public:
   // Puts the dashboard's preview into P1, filling it; the preview of an earlier run is freed.
   // nullptr only frees it.
   void showDashboardPreview(QWidget *preview);
-  // Other windows the start page opens, by name ("TFREKAPHP": the receivables recap).
+  // Other windows the start page opens, by name ("TFREKAPHP": the receivables recap), kept in the
+  // one window registry (windowregistry.h), where the menus find them as well.
   using WindowOpener = std::function<void()>;
   void registerWindow(const QString &name, WindowOpener opener);
 
@@ -393,10 +394,8 @@ private:
   void notAvailable(const QString &title);
   QPointer<QWidget> m_dashboardPreview;
   bool m_workstationKnown = false;
-  QHash<QString, WindowOpener> m_windows;
 
   EditorOpener m_editor;
-  QHash<QString, TransactionOpener> m_transactionWindows;
   TabCaptionHandler m_tabCaption;
   QList<db::Dataset *> m_openAtLoad;
 };

@@ -1,5 +1,6 @@
 // The common event rules of the shared datasets, and the windows they open.
 #include "dataservices/udm.h"
+#include "dataservices/windowregistry.h"
 
 #include "ui/prompts.h"
 
@@ -115,14 +116,18 @@ void TDM::DATAaDelete(db::Dataset &ds) {
 }
 
 void TDM::registerTransactionWindow(const QString &code, TransactionOpener opener) {
-  m_transactionWindows.insert(code.toUpper(), std::move(opener));
+  windows::registerTransactionWindow(code, std::move(opener));
+}
+
+bool TDM::hasTransactionWindow(const QString &code) const {
+  return bool(windows::transactionWindow(code));
 }
 
 void TDM::openTransactionWindow(db::Dataset &ds, bool existing) {
   const QString code = ds.name();
   const QVariant number = existing ? ds.value(QStringLiteral("NOTRANS")) : QVariant();
   ds.cancel(); // the list never keeps the row: the transaction window does the work
-  const auto opener = m_transactionWindows.value(code.toUpper());
+  const auto opener = windows::transactionWindow(code);
   if (opener)
     opener(code, number);
 }

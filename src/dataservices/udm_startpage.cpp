@@ -1,6 +1,7 @@
 // The start page's work: the three preparation steps start-up runs after login, the workstation,
 // and the big buttons.
 #include "dataservices/udm.h"
+#include "dataservices/windowregistry.h"
 
 #include "ui/dbedits.h"
 #include "ui/editproperties.h"
@@ -117,7 +118,7 @@ void TDM::endProgram() {
 }
 
 void TDM::registerWindow(const QString &name, WindowOpener opener) {
-  m_windows.insert(name.toUpper(), std::move(opener));
+  windows::registerWindow(name, std::move(opener));
 }
 
 void TDM::notAvailable(const QString &title) {
@@ -128,14 +129,14 @@ void TDM::tbutamaClick(QToolButton *button) {
   static const char *const codes[] = {nullptr, "PB", "PJ", "PP", nullptr, "KK", "PL"};
   const int tag = button->property("tag").toInt();
   if (tag == 4) { // the receivables recap
-    if (const WindowOpener open = m_windows.value(QStringLiteral("TFREKAPHP")))
+    if (const WindowOpener open = windows::window(QStringLiteral("TFREKAPHP")))
       return open();
     return notAvailable(button->text());
   }
   if (tag < 1 || tag > 6)
     return;
   const QString code = QString::fromLatin1(codes[tag]);
-  if (const TransactionOpener open = m_transactionWindows.value(code))
+  if (const TransactionOpener open = windows::transactionWindow(code))
     return open(code, QVariant()); // a new transaction
   notAvailable(button->text());
 }

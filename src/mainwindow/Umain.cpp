@@ -24,6 +24,16 @@ QPointer<TFMAIN> g_main;
 
 TFMAIN *FMAIN() { return g_main; }
 
+void TFMAIN::showApplicationTitle() {
+  // The platform adds the application's title to a window's title only when the window's title
+  // is set, and admission names the application after this window exists: so the title carries
+  // it itself, as a task bar shows it.
+  const QString application = QGuiApplication::applicationDisplayName();
+  const bool named = !application.isEmpty() && application != QCoreApplication::applicationName();
+  setWindowTitle(named ? QStringLiteral("Form Utama \u2014 ") + application
+                       : QStringLiteral("Form Utama"));
+}
+
 QString TFMAIN::settingFile = QStringLiteral("setting.ini");
 QString TFMAIN::connectionFile = QStringLiteral("connection.ini");
 
@@ -32,7 +42,9 @@ TFMAIN::TFMAIN(QWidget *parent)
       AC1(new QObject(this)), MMENU1(menuBar()), Skin(new ui::SkinManager(this)),
       K1(new TK(this)) {
   setObjectName(QStringLiteral("FMAIN"));
-  setWindowTitle(QStringLiteral("Form Utama"));
+  showApplicationTitle();
+  connect(qGuiApp, &QGuiApplication::applicationDisplayNameChanged, this,
+          &TFMAIN::showApplicationTitle);
   g_main = this;
   AC1->setObjectName(QStringLiteral("AC1"));
   MMENU1->setObjectName(QStringLiteral("MMENU1"));
@@ -104,7 +116,7 @@ void TFMAIN::fillSkinMenu(QMenu *menu) {
   }
 }
 
-mainwindow::ConnectionPageValues TFMAIN::connectionPageValues() {
+windows::ConnectionPageValues TFMAIN::connectionPageValues() {
   const QString section = QStringLiteral("SERVER");
   return {iniReadString(connectionFile, section, QStringLiteral("NAME"), QStringLiteral("LOCALHOST")),
           iniReadString(connectionFile, section, QStringLiteral("PORT"), QStringLiteral("3052")),

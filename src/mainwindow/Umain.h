@@ -8,10 +8,11 @@
 // caption and hint it shows; the actions carry their help keyword, tag and category as the
 // properties "helpKeyword", "tag" and "category".
 //
-// The actions reach their windows through the registries of openers.h. Closing the window closes
+// The actions reach their windows through the window registry of the data module
+// (dataservices/windowregistry.h), which the start page shares. Closing the window closes
 // every tab (the data module's start page last) and then the program ends.
 #pragma once
-#include "mainwindow/openers.h"
+#include "dataservices/windowregistry.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -74,7 +75,7 @@ public:
   void writeMenuCatalogue();
 
   // connection.ini's server entry with its defaults, as the connection page shows it.
-  static mainwindow::ConnectionPageValues connectionPageValues();
+  static windows::ConnectionPageValues connectionPageValues();
 
   // The handlers of the action families.
   void ActDATA(QAction *action);
@@ -84,6 +85,9 @@ public:
   void ACGantiuserExecute();
   void ACKoneksiExecute();
   void pingServer();
+  // "Form Utama", followed once admission has given the program its title by " — " and that
+  // title.
+  void showApplicationTitle();
 
 protected:
   void closeEvent(QCloseEvent *event) override;

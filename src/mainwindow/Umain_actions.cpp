@@ -4,6 +4,7 @@
 #include "common/textutils.h"
 
 #include "dataservices/udm.h"
+#include "dataservices/windowregistry.h"
 #include "db/dataset.h"
 #include "ui/guard.h"
 #include "ui/programcontrol.h"
@@ -24,6 +25,8 @@ struct ActionDef {
   const char *category;
   Family family;
   bool enabled = true;
+  // A command's window in the window registry; none: the command is registered by its own name.
+  const char *window = "";
 };
 
 // In the order of the action list.
@@ -64,18 +67,18 @@ const ActionDef kActions[] = {
     {"REKBIAYALAIN", "Biaya Lain-Lain", "Biaya Lain-Lain", "650", 6, "Akun", Family::Account},
     {"REKPENDAPATANLAIN", "Daftar Akun Biaya Pendapatan Lain", "Daftar Akun Biaya Pendapatan Lain", "810", 8, "Akun", Family::Account},
     // Other commands: windows of their own, registered by name.
-    {"acHakAkses", "Hak Akses", "Pengaturan Data Operator dan Hak Akses", "", 0, "Utility", Family::Command},
+    {"acHakAkses", "Hak Akses", "Pengaturan Data Operator dan Hak Akses", "", 0, "Utility", Family::Command, true, "TFHakAkses"},
     {"acOperator", "Operator", "Data Operator", "", 0, "Utility", Family::Command},
     {"ACEdituser", "Ubah Data Operator", "Ubah Data Operator", "", 0, "Utility", Family::Command},
-    {"ACREKAKSES", "Hak Akses Akun Rekening", "Hak Akses Akun Rekening", "", 0, "Utility", Family::Command},
-    {"ACLAPAKSESKAS", "Hak Akses Laporan Kas", "Hak Akses Laporan Kas", "", 0, "Utility", Family::Command},
+    {"ACREKAKSES", "Hak Akses Akun Rekening", "Hak Akses Akun Rekening", "", 0, "Utility", Family::Command, true, "TFREKAKSES"},
+    {"ACLAPAKSESKAS", "Hak Akses Laporan Kas", "Hak Akses Laporan Kas", "", 0, "Utility", Family::Command, true, "TFLAPAKSESKAS"},
     {"ACGantiuser", "Pindah Operator", "Pindah Operator", "", 0, "Utility", Family::Command},
-    {"ACSTOKLOKASI", "Stok Per Lokasi", "Stok Per Lokasi", "", 0, "Utility", Family::Command},
-    {"ACPenempatan", "Penataan / Penempatan Barang (Rak)", "Penataan / Penempatan Barang (Rak)", "", 0, "Utility", Family::Command},
+    {"ACSTOKLOKASI", "Stok Per Lokasi", "Stok Per Lokasi", "", 0, "Utility", Family::Command, true, "TFBLOKASI"},
+    {"ACPenempatan", "Penataan / Penempatan Barang (Rak)", "Penataan / Penempatan Barang (Rak)", "", 0, "Utility", Family::Command, true, "TFRAK"},
     {"acUPoin", "Perubahan Poin Sales", "Perubahan Poin Sales", "", 0, "Utility", Family::Command},
     {"acPenggabunganKode", "Penggabungan Kode Data", "Penggabungan Kode Data", "", 0, "Utility", Family::Command},
-    {"acPerubahanListHarga", "Perubahan List Harga", "Perubahan List Harga", "", 0, "Utility", Family::Command},
-    {"acLaporanKasHarian", "Laporan Kas Kecil Harian", "Laporan Kas Kecil Harian", "", 0, "Laporan", Family::Command},
+    {"acPerubahanListHarga", "Perubahan List Harga", "Perubahan List Harga", "", 0, "Utility", Family::Command, true, "TFHarga"},
+    {"acLaporanKasHarian", "Laporan Kas Kecil Harian", "Laporan Kas Kecil Harian", "", 0, "Laporan", Family::Command, true, "TFLHarian"},
     {"ACKoneksi", "Koneksi", "Koneksi", "", 0, "Utility", Family::Command},
     {"acMenu", "Menu", "Menu", "", 0, "Utility", Family::Command},
     // Commands whose work is not settled: they are in the menu and say so when chosen.
@@ -105,6 +108,7 @@ void TFMAIN::createActions() {
     a->setProperty("helpKeyword", QString::fromLatin1(d.helpKeyword));
     a->setProperty("tag", d.tag);
     a->setProperty("category", QString::fromLatin1(d.category));
+    a->setProperty("window", QString::fromLatin1(*d.window ? d.window : d.name));
     a->setEnabled(d.enabled);
     std::function<void()> handler;
     switch (d.family) {
@@ -134,12 +138,12 @@ void TFMAIN::ActDATA(QAction *a) {
     ui::showMessage(QStringLiteral("Data ") + name + QStringLiteral(" tidak ditemukan"));
     return;
   }
-  const mainwindow::DataListOpener &open = mainwindow::dataListOpener();
+  const windows::DataListOpener &open = windows::dataListOpener();
   if (!open) {
     notAvailable(withoutAccelerators(hintOf(a)));
     return;
   }
-  mainwindow::DataListRequest request;
+  windows::DataListRequest request;
   request.name = name;
   request.listName = QStringLiteral("FORM") + name;
   request.title = hintOf(a);
@@ -151,7 +155,7 @@ void TFMAIN::ActDATA(QAction *a) {
 
 void TFMAIN::ActTRANSAKSI(QAction *a) {
   const QString code = a->property("helpKeyword").toString();
-  const mainwindow::TransactionListOpener &open = mainwindow::transactionListOpener();
+  const windows::TransactionListOpener &open = windows::transactionListOpener();
   if (!open) {
     notAvailable(withoutAccelerators(hintOf(a)));
     return;
@@ -161,7 +165,7 @@ void TFMAIN::ActTRANSAKSI(QAction *a) {
     ui::showMessage(failure + QStringLiteral(" :") + u'\n' + error);
   };
   try {
-    mainwindow::TransactionListRequest request;
+    windows::TransactionListRequest request;
     request.code = code;
     request.title = hintOf(a);
     TDM *dm = DM();
@@ -182,7 +186,7 @@ void TFMAIN::ActTRANSAKSI(QAction *a) {
 }
 
 void TFMAIN::REKAKUN(QAction *a) {
-  const mainwindow::AccountListOpener &open = mainwindow::accountListOpener();
+  const windows::AccountListOpener &open = windows::accountListOpener();
   if (!open) {
     notAvailable(withoutAccelerators(a->text()));
     return;
@@ -199,8 +203,9 @@ void TFMAIN::runCommand(QAction *a) {
     return ACKoneksiExecute();
   if (name == QLatin1String("acMenu"))
     return writeMenuCatalogue();
-  if (const mainwindow::Command command = mainwindow::command(name))
-    return command();
+  // The window registry shares these with the start page: one registration reaches both.
+  if (const windows::Opener open = windows::window(a->property("window").toString()))
+    return open();
   notAvailable(withoutAccelerators(a->text()));
 }
 
@@ -210,7 +215,7 @@ void TFMAIN::ACGantiuserExecute() {
 }
 
 void TFMAIN::ACKoneksiExecute() {
-  const mainwindow::ConnectionPageOpener &open = mainwindow::connectionPage();
+  const windows::ConnectionPageOpener &open = windows::connectionPage();
   if (!open) {
     notAvailable(QStringLiteral("Koneksi"));
     return;

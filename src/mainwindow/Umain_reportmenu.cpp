@@ -175,12 +175,12 @@ void TFMAIN::LAPCLICK(QAction *entry) {
     return;
   }
   const QString title = reports.value(QStringLiteral("JUDUL")).toString();
-  const mainwindow::QueryListOpener &open = mainwindow::queryListOpener();
+  const windows::QueryListOpener &open = windows::queryListOpener();
   if (!open) {
     notAvailable(title);
     return;
   }
-  mainwindow::QueryListRequest request;
+  windows::QueryListRequest request;
   request.listName = QStringLiteral("lap") + entry->objectName();
   request.title = title;
   request.sql = reports.value(QStringLiteral("ISI")).toString();

@@ -20,7 +20,7 @@ void onDataModuleCreated(std::function<void(TDM &)> setup) { setups().push_back(
 void clearDataModuleSetups() { setups().clear(); }
 
 void prepareAfterLogin(const TFLogin &login, int outcome) {
-  // 1. The data module, the start page as the first tab, which cannot be closed by its tab. The
+  // The data module, the start page as the first tab, which cannot be closed by its tab. The
   // start page's tool bar is created disabled: it waits for the master-data step.
   auto *dm = new TDM;
   for (const auto &setup : setups())
@@ -33,7 +33,7 @@ void prepareAfterLogin(const TFLogin &login, int outcome) {
     host->attachTab(dm);
     host->setClosable(dm, false);
   }
-  // 2. The server the login used: host, port and database, and its account when the chosen
+  // The server the login used: host, port and database, and its account when the chosen
   // server names one (else the module keeps its own). The new module is not connected yet.
   db::ConnectionSettings s = dm->server.settings();
   const db::ConnectionSettings &used = login.SERVER.settings();
@@ -46,7 +46,7 @@ void prepareAfterLogin(const TFLogin &login, int outcome) {
   }
   dm->server.setSettings(s);
 
-  // 3. The operator's own row. Its name is set before the first connection, whose one-time step
+  // The operator's own row. Its name is set before the first connection, whose one-time step
   // already asks for the operator's roles.
   dm->DOPERATOR.setParam(QStringLiteral("OPR"),
                          outcome == TFLogin::OperatorAdmitted
@@ -61,7 +61,8 @@ void prepareAfterLogin(const TFLogin &login, int outcome) {
   // The datasets kept open, read from the login's server (never from the built-in one).
   ui::guard([dm] { dm->load(); });
 
-  // 4 to 6. The start page's steps.
+  // The start page's preparation steps: the item attribute lists, the dashboard for
+  // administrators and the developer, then the master data.
   ui::guard([dm] { dm->settingStep(); });
   const QString type = ui::StatusLine::instance().text(2);
   if (type.compare(QLatin1String("Administrator"), Qt::CaseInsensitive) == 0 ||

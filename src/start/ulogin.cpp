@@ -205,10 +205,9 @@ void TFLogin::showEvent(QShowEvent *event) {
   if (const QScreen *screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   QDialog::showEvent(event);
+  // The name field first, also when changing one's own password with the name filled in.
   if (list)
     cbserver->setFocus();
-  else if (mode() == Edit && !EUSER->text().isEmpty())
-    EPASS->setFocus(); // the name is given: the old password comes first
   else
     EUSER->setFocus();
 }

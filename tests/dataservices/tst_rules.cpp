@@ -1,5 +1,6 @@
 #include "dmfixture.h"
 #include "scriptedprompts.h"
+#include "dataservices/windowregistry.h"
 #include "ui/statusline.h"
 
 #include <QTest>
@@ -34,6 +35,7 @@ class TestRules : public QObject {
   }
 
 private Q_SLOTS:
+  void cleanup() { windows::clear(); } // openers hold on to the tests' own lists
   void init() {
     f.start();
     f.admin(QStringLiteral(

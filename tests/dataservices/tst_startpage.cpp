@@ -2,6 +2,7 @@
 #include "regionsample.h"
 #include "scriptedprompts.h"
 
+#include "dataservices/windowregistry.h"
 #include "ui/datagrid.h"
 #include "ui/dbedits.h"
 #include "ui/editproperties.h"
@@ -45,7 +46,10 @@ private Q_SLOTS:
         m_progress << ui::StatusLine::instance().text(panel);
     });
   }
-  void cleanup() { f.dm.reset(); }
+  void cleanup() {
+    f.dm.reset();
+    windows::clear(); // the openers below hold on to the tests' own lists
+  }
 
   void eachOperatorTypeGetsItsOwnStartPage_data() {
     QTest::addColumn<QString>("user");

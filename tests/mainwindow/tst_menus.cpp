@@ -240,7 +240,8 @@ void TestMenus::accountAndOtherCommandsReachTheirOpeners() {
   QList<mainwindow::AccountListRequest> accounts;
   mainwindow::registerAccountListOpener([&](const mainwindow::AccountListRequest &r) { accounts << r; });
   int stockWindows = 0;
-  mainwindow::registerCommand(QStringLiteral("ACSTOKLOKASI"), [&] { ++stockWindows; });
+  // Registered once, under the name of the window the command opens.
+  windows::registerWindow(QStringLiteral("TFBLOKASI"), [&] { ++stockWindows; });
   trigger("HartaTetapBerujud1");
   trigger("stoklokasi2");
   trigger("StokPerLokasi"); // the same command from the Utility menu

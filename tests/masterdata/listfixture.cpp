@@ -1,5 +1,6 @@
 #include "listfixture.h"
 
+#include "dataservices/windowregistry.h"
 #include "common/inifile.h"
 #include "ui/gridlayout.h"
 #include "ui/statusline.h"
@@ -65,6 +66,7 @@ db::Dataset &ListFixture::shared(const QString &name) const {
 
 void ListFixture::stop() {
   dm.reset();
+  windows::clear();
   editorCalls.clear();
   windowCalls.clear();
 }

@@ -4,6 +4,7 @@
 #include "common/displayformat.h"
 #include "common/inifile.h"
 #include "dataservices/udm.h"
+#include "dataservices/windowregistry.h"
 #include "db/datasource.h"
 #include "mainwindow/Umain.h"
 #include "masterdata/UBTransaksi.h"
@@ -563,7 +564,7 @@ void TestDataLists::askingAgainBringsTheSameWindow() {
 
 void TestDataLists::mainWindowActionsOpenOneListEach() {
   f.start();
-  mainwindow::registerDataListOpener([](const mainwindow::DataListRequest &r) -> QWidget * {
+  windows::registerDataListOpener([](const windows::DataListRequest &r) -> QWidget * {
     return openDataList(r.listName, r.title, *r.dataset, r.keyColumn);
   });
   TFMAIN main;
@@ -582,7 +583,7 @@ void TestDataLists::mainWindowActionsOpenOneListEach() {
   QVERIFY(items->GD->recordCount() > 0);
   removeListFiles(QStringLiteral("FORMKONTAK"));
   main.TabMDI->closeAll();
-  mainwindow::clearOpeners();
+  windows::clear();
 }
 
 void TestDataLists::shippedLayoutsShowTheListsInTheShopsWords_data() {

@@ -236,6 +236,9 @@ void TestLogin::ownPasswordChangeNeedsAMatchingRepeat() {
   QStringList labels;
   ScriptedModal modal([&labels](QDialog &dialog) {
     auto &login = static_cast<TFLogin &>(dialog);
+    login.show(); // the window opens with the focus in the name field, its name filled in
+    const QWidget *focus = QTest::qWaitForWindowActive(&login) ? QApplication::focusWidget() : nullptr;
+    labels << (focus ? focus->objectName() : QStringLiteral("no focus"));
     labels << login.EUSER->text() << login.lPass->text();
     enterIn(login.EPASS, QStringLiteral("dedi123")); // the old password
     labels << login.lPass->text();
@@ -249,7 +252,7 @@ void TestLogin::ownPasswordChangeNeedsAMatchingRepeat() {
     return int(QDialog::Accepted);
   });
   QVERIFY(TFLogin::editOwnLogin());
-  QCOMPARE(labels, (QStringList{"DEDI", "Pass :", "Password Baru :", "Ulangi Password Kembali : ",
+  QCOMPARE(labels, (QStringList{"EUSER", "DEDI", "Pass :", "Password Baru :", "Ulangi Password Kembali : ",
                                 "Password Baru :", "1", ""}));
   QCOMPARE(prompts.texts(), (QStringList{"Password tidak sesuai silahkan ulangi kembali",
                                          "Password berhasil diganti dan tersimpan"}));

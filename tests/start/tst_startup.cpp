@@ -105,6 +105,9 @@ void TestStartup::developerAdmitted() {
   QCOMPARE(line.text(1), QStringLiteral("DEVELOPER"));
   QCOMPARE(line.text(2), QStringLiteral("DEVELOPER"));
   QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Sorvatek Management Bussines"));
+  // The main window, created before the admission, carries the title as a task bar shows it.
+  QCOMPARE(m_start->mainWindow()->windowTitle(),
+           QString::fromUtf8("Form Utama \u2014 Sorvatek Management Bussines"));
   TDM *dm = DM();
   QVERIFY(dm);
   QCOMPARE(dm->DOPERATOR.param(QStringLiteral("OPR")).toString(), QStringLiteral("DEVELOPER"));
