@@ -3,6 +3,7 @@
 #include "dataservices/windowregistry.h"
 #include "mainwindow/Umain.h"
 #include "masterdata/UBTransaksi.h"
+#include "masterdata/UEREK.h"
 #include "masterdata/UEDATA.h"
 #include "masterdata/udata.h"
 #include "start/preparation.h"
@@ -27,6 +28,9 @@ void connectWindows() {
   });
   windows::registerQueryListOpener([](const windows::QueryListRequest &r) -> QWidget * {
     return openQueryList(r.listName, r.title, r.sql, TFBData::Tabbed, FMAIN(), r.reportId);
+  });
+  mainwindow::registerAccountListOpener([](const mainwindow::AccountListRequest &r) {
+    openAccountEditor(FMAIN(), {r.name, r.caption, r.classNumber, r.subclassCondition});
   });
   startup::onDataModuleCreated([](TDM &dm) {
     dm.menuStep = [] {

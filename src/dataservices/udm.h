@@ -166,12 +166,26 @@ public:
   // rule (silent db::Abort).
   QString requestTransNumber(const QVariant &number, const QString &code);
 
-  // Account lists (chart of accounts), all with cached changes. REKENING, REKKAS and
-  // REKPERSEDIAAN are in KODE order; REKKASOPR holds the cash accounts granted to the logged-in
-  // operator. Saving or deleting in REKENING, REKHUTANG, REKPIUTANG and REKPERSEDIAAN asks for
-  // the deletion code; REKENING and REKPERSEDIAAN apply their changes when a row is posted.
-  db::Dataset *REKENING = nullptr, *REKKAS = nullptr, *REKKASOPR = nullptr,
-              *REKHUTANG = nullptr, *REKPIUTANG = nullptr, *REKPERSEDIAAN = nullptr;
+  // Account lists (chart of accounts), one per purpose, each a range of sub-classes; REK, REK2 and
+  // REKHP read through v_rekening (with the class). REK, REKENING, REKKAS, REKPERSEDIAAN, REKMODAL,
+  // REKBIAYALAIN and REKPENDAPATANLAIN are in KODE order; REKKASOPR holds the cash accounts granted
+  // to the logged-in operator, REKOPR the accounts of :OPERATOR, :TIPE and :SUBTYPE. Every list
+  // writes `rekening` itself and at once: each post and each delete is on the server when it
+  // returns (a refused one leaves the row as it was). Deleting asks for the deletion code on every
+  // list, saving on every list but REKKAS, REKKASOPR and REKOPR. A new row takes the side (DK) of
+  // its list's class, and of the class of the sub-class it is then placed in.
+  // REKBIAYA follows the operator's roles (costListStatement), rebuilt before it or REKMODAL opens.
+  db::Dataset *REK = nullptr, *REK2 = nullptr, *REKENING = nullptr, *REKKAS = nullptr,
+              *REKKASOPR = nullptr, *REKOPR = nullptr, *REKHP = nullptr, *REKHUTANG = nullptr,
+              *REKPIUTANG = nullptr, *REKPERSEDIAAN = nullptr, *REKHARTA = nullptr,
+              *REKMODAL = nullptr, *REKBIAYA = nullptr, *REKBIAYAPRODUKSI = nullptr,
+              *REKBIAYAMARKETING = nullptr, *REKBIAYAUMUM = nullptr, *REKBIAYALAIN = nullptr,
+              *REKPENDAPATANLAIN = nullptr;
+  // The cost accounts the operator's roles show: marketing 610, production 500, administration
+  // 620 (any of them together); every account without those roles.
+  QString costListStatement();
+  // The side ("D" or "K") of the class the sub-class belongs to; empty when unknown.
+  QString classSide(const QVariant &subclass);
 
   // Region tables (memory, never written): MPROVINSI, MKABUPATEN, MKECAMATAN, MDESA and
   // MDESAALL (every village with its district, regency and province and a LABEL naming all four),

@@ -24,10 +24,9 @@ class TestSharedLists : public QObject {
 private Q_SLOTS:
   void initTestCase() { f.startDemo(QStringLiteral("SITI"), QStringLiteral("Administrator")); }
   void init() {
-    for (db::Dataset *ds : {dm().REKENING, dm().REKKAS, dm().REKKASOPR, dm().REKHUTANG, dm().REKPIUTANG, dm().REKPERSEDIAAN}) {
-      ds->cancelUpdates();
+    for (db::Dataset *ds : {dm().REKENING, dm().REKKAS, dm().REKKASOPR, dm().REKHUTANG, dm().REKPIUTANG,
+                            dm().REKPERSEDIAAN, dm().REKHARTA, dm().REKBIAYA, dm().REKBIAYAUMUM, dm().REKPENDAPATANLAIN})
       ds->close();
-    }
   }
 
   void theAttributeListsHoldEveryKnownValueAndNoEmptyOne() {
@@ -117,15 +116,97 @@ private Q_SLOTS:
     QCOMPARE(all.state(), State::Edit);
     all.post(); // the general list applies at once
     QCOMPARE(admin(QStringLiteral("select akun from rekening where kode = '630.02'")), QStringLiteral("ATK & Fotokopi"));
-    // the payables list keeps the change for the account editor to apply
-    db::Dataset &payables = *dm().REKHUTANG;
-    payables.open();
-    QVERIFY(payables.locate("KODE", "210.02"));
-    payables.edit();
-    payables.setValue("AKUN", "Hutang Pihak Ketiga");
-    payables.post();
-    QVERIFY(payables.updatesPending());
-    QCOMPARE(admin(QStringLiteral("select akun from rekening where kode = '210.02'")), QStringLiteral("Hutang Lain-Lain"));
+    // every account list writes at once, those the account editor edits included
+    db::Dataset &assets = *dm().REKHARTA;
+    assets.open();
+    QVERIFY(assets.locate("KODE", "170.02"));
+    assets.edit();
+    assets.setValue("AKUN", "Kendaraan Operasional");
+    assets.post();
+    QCOMPARE(admin(QStringLiteral("select concat(akun, '|', alias) from rekening where kode = '170.02'")),
+             QStringLiteral("Kendaraan Operasional|170.02 - Kendaraan Operasional"));
+    QCOMPARE(assets.value("ALIAS").toString(), QStringLiteral("170.02 - Kendaraan Operasional")); // read back
+  }
+
+  // A deletion asks for the code on every list; a wrong one or the server's refusal leaves the
+  // account where it was, on the server and in the list.
+  void deletingAnAccountNeedsTheCodeAndTheServersConsent_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("kode");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("cash, wrong code") << "REKKAS" << "110.02" << "salah" << "";
+    QTest::newRow("payables, wrong code") << "REKHUTANG" << "210.02" << "salah" << "";
+    QTest::newRow("system account") << "REKHUTANG" << "210.01" << "HAPUS"
+                                    << "Data terlindungi oleh system, tidak diperkenankan mengoreksi atau menghapusnya";
+  }
+  void deletingAnAccountNeedsTheCodeAndTheServersConsent() {
+    QFETCH(QString, list);
+    QFETCH(QString, kode);
+    QFETCH(QString, code);
+    QFETCH(QString, refusal);
+    ScriptedPrompts prompts;
+    prompts.answerInput(code);
+    db::Dataset *ds = dm().dataset(list);
+    ds->open();
+    const int rows = ds->rowCount();
+    QVERIFY(ds->locate("KODE", kode));
+    QVERIFY_THROWS_EXCEPTION(db::Abort, ds->remove());
+    QCOMPARE(admin(QStringLiteral("select count(*) from rekening where kode = '%1'").arg(kode)), QStringLiteral("1"));
+    QCOMPARE(ds->rowCount(), rows);
+    QCOMPARE(ds->value("KODE").toString(), kode);
+    if (!refusal.isEmpty())
+      QVERIFY2(prompts.texts().join('\n').contains(refusal), qPrintable(prompts.texts().join('\n')));
+  }
+
+  void anAccountDeletedWithTheCodeIsGoneFromTheServer() {
+    ScriptedPrompts prompts;
+    prompts.answerInput(QStringLiteral("HAPUS"));
+    db::Dataset &costs = *dm().REKBIAYALAIN;
+    costs.open();
+    QVERIFY(costs.locate("KODE", "650.01"));
+    costs.remove();
+    QCOMPARE(admin(QStringLiteral("select count(*) from rekening where kode = '650.01'")), QStringLiteral("0"));
+  }
+
+  // The cost list by the operator's roles.
+  void theCostListFollowsTheRoles_data() {
+    QTest::addColumn<int>("mk");
+    QTest::addColumn<int>("pd");
+    QTest::addColumn<int>("ad");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("subclasses");
+    QTest::newRow("no role") << 0 << 0 << 0 << "Select * from rekening" << "";
+    QTest::newRow("marketing and administration")
+        << 1 << 0 << 1 << "Select * from rekening where NOSUBKLASIFIKASI=610 or NOSUBKLASIFIKASI=620" << "610,620";
+    QTest::newRow("production") << 0 << 1 << 0 << "Select * from rekening where NOSUBKLASIFIKASI=500" << "500";
+    QTest::newRow("all three")
+        << 1 << 1 << 1
+        << "Select * from rekening where NOSUBKLASIFIKASI=610 or NOSUBKLASIFIKASI=500 or NOSUBKLASIFIKASI=620"
+        << "500,610,620";
+  }
+  void theCostListFollowsTheRoles() {
+    QFETCH(int, mk);
+    QFETCH(int, pd);
+    QFETCH(int, ad);
+    QFETCH(QString, sql);
+    QFETCH(QString, subclasses);
+    admin(QStringLiteral("update operator set mk = %1, pd = %2, ad = %3 where namauser = 'SITI'").arg(mk).arg(pd).arg(ad));
+    login(QStringLiteral("SITI"), QStringLiteral("Administrator"));
+    QCOMPARE(dm().costListStatement(), sql);
+    dm().REKMODAL->open(); // the capital list rebuilds it as well
+    QCOMPARE(dm().REKBIAYA->sql(), sql);
+    dm().REKMODAL->close();
+    dm().REKBIAYA->open();
+    QStringList seen = columnValues(*dm().REKBIAYA, "NOSUBKLASIFIKASI");
+    seen.removeDuplicates();
+    seen.sort();
+    if (subclasses.isEmpty())
+      QCOMPARE(dm().REKBIAYA->rowCount(), admin(QStringLiteral("select count(*) from rekening")).toInt());
+    else
+      QCOMPARE(seen.join(','), subclasses);
+    admin(QStringLiteral("update operator set mk = 0, pd = 0, ad = 0 where namauser = 'SITI'"));
+    login(QStringLiteral("SITI"), QStringLiteral("Administrator"));
   }
 
   void aNewAccountTakesTheSideOfItsList_data() {
@@ -135,7 +216,11 @@ private Q_SLOTS:
     QTest::newRow("inventory") << "REKPERSEDIAAN" << "D";
     QTest::newRow("receivables") << "REKPIUTANG" << "D";
     QTest::newRow("payables") << "REKHUTANG" << "K";
-    QTest::newRow("operator's cash") << "REKKASOPR" << "K";
+    QTest::newRow("operator's cash") << "REKKASOPR" << "D";
+    QTest::newRow("fixed assets") << "REKHARTA" << "D";
+    QTest::newRow("general costs") << "REKBIAYAUMUM" << "D";
+    QTest::newRow("other costs") << "REKBIAYALAIN" << "D";
+    QTest::newRow("other income") << "REKPENDAPATANLAIN" << "K";
   }
   void aNewAccountTakesTheSideOfItsList() {
     QFETCH(QString, list);
@@ -144,6 +229,10 @@ private Q_SLOTS:
     ds->open();
     ds->append();
     QCOMPARE(ds->value("DK").toString(), dk);
+    ds->setValue("NOSUBKLASIFIKASI", 410); // placed in another class: that class's side
+    QCOMPARE(ds->value("DK").toString(), QStringLiteral("K"));
+    ds->setValue("NOSUBKLASIFIKASI", 610);
+    QCOMPARE(ds->value("DK").toString(), QStringLiteral("D"));
     ds->cancel();
   }
 };
