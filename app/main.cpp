@@ -29,7 +29,7 @@ void connectWindows() {
   windows::registerQueryListOpener([](const windows::QueryListRequest &r) -> QWidget * {
     return openQueryList(r.listName, r.title, r.sql, TFBData::Tabbed, FMAIN(), r.reportId);
   });
-  mainwindow::registerAccountListOpener([](const mainwindow::AccountListRequest &r) {
+  windows::registerAccountListOpener([](const windows::AccountListRequest &r) {
     openAccountEditor(FMAIN(), {r.name, r.caption, r.classNumber, r.subclassCondition});
   });
   startup::onDataModuleCreated([](TDM &dm) {
