@@ -17,9 +17,13 @@ void tell(const QString &text) {
 }
 } // namespace
 
-void setDatasetHelperMessages(DatasetHelperMessages show) { g_show = show; }
+void setDatasetHelperMessages(DatasetHelperMessages show) {
+  g_show = show;
+}
 
-bool isDataSetEditing(const db::Dataset *dataset) { return dataset && dataset->isEditing(); }
+bool isDataSetEditing(const db::Dataset *dataset) {
+  return dataset && dataset->isEditing();
+}
 
 bool isSourceEditing(const db::DataSource *source) {
   return source && isDataSetEditing(source->dataset());
@@ -37,11 +41,11 @@ void reopenDataSet(db::Dataset &dataset) {
 
 void applyFieldFormats(const QString &numberPattern, const QString &datePattern,
                        const QString &timePattern, db::Dataset &dataset) {
-  static const QStringList unformatted{
-      QStringLiteral("NO"),    QStringLiteral("NOMOR"), QStringLiteral("FAKTUR"),
-      QStringLiteral("NOFAK"), QStringLiteral("NOKAS"), QStringLiteral("REK"),
-      QStringLiteral("ID"),    QStringLiteral("NOID"),  QStringLiteral("NOREK"),
-      QStringLiteral("REFERENSI")};
+  static const QStringList unformatted{QStringLiteral("NO"),     QStringLiteral("NOMOR"),
+                                       QStringLiteral("FAKTUR"), QStringLiteral("NOFAK"),
+                                       QStringLiteral("NOKAS"),  QStringLiteral("REK"),
+                                       QStringLiteral("ID"),     QStringLiteral("NOID"),
+                                       QStringLiteral("NOREK"),  QStringLiteral("REFERENSI")};
   for (int i = 0; i < dataset.fieldCount(); ++i) {
     db::Field &f = dataset.field(i);
     const QString name = f.name().toUpper();
@@ -130,4 +134,6 @@ QString showWithPattern(const QVariant &value, db::FieldType type, const QString
 }
 } // namespace
 
-void installFieldFormatter() { db::setValueFormatter(&showWithPattern); }
+void installFieldFormatter() {
+  db::setValueFormatter(&showWithPattern);
+}

@@ -81,8 +81,8 @@ bool ItemLines::eventFilter(QObject *watched, QEvent *event) {
   if (m_grid && watched == m_grid->table() && event->type() == QEvent::FocusIn)
     QTimer::singleShot(0, this, [this] {
       if (m_grid && m_grid->table()->hasFocus() && m_grid->view() &&
-          m_grid->view()->dataset() == &m_lines && m_lines.isActive() &&
-          m_lines.rowCount() == 0 && !m_lines.isEditing())
+          m_grid->view()->dataset() == &m_lines && m_lines.isActive() && m_lines.rowCount() == 0 &&
+          !m_lines.isEditing())
         ui::guard([this] {
           m_lines.append();
           focusColumn("KODE");
@@ -98,9 +98,8 @@ double ItemLines::number(const char *field) const {
 void ItemLines::focusColumn(const char *field) {
   if (!m_grid)
     return;
-  if (GridColumn *c = m_grid->view()
-                          ? m_grid->view()->columnByFieldName(QString::fromLatin1(field))
-                          : nullptr)
+  if (GridColumn *c =
+          m_grid->view() ? m_grid->view()->columnByFieldName(QString::fromLatin1(field)) : nullptr)
     m_grid->setFocusedColumn(c);
 }
 

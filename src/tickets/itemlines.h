@@ -38,11 +38,11 @@ struct GridKey;
 class LinesHeader {
 public:
   virtual ~LinesHeader() = default;
-  virtual QVariant lineLocation() const = 0; // where the goods are (IDLOKASI)
-  virtual QVariant lineContact() const = 0;  // customer or supplier (IDKONTAK)
+  virtual QVariant lineLocation() const = 0;  // where the goods are (IDLOKASI)
+  virtual QVariant lineContact() const = 0;   // customer or supplier (IDKONTAK)
   virtual QString linePriceLevel() const = 0; // the unit's price column (JHARGA), or empty
-  virtual QVariant lineTicketId() const = 0; // the header's ID
-  virtual QVariant lineTicket() const = 0;   // the ticket number (NOTRANS)
+  virtual QVariant lineTicketId() const = 0;  // the header's ID
+  virtual QVariant lineTicket() const = 0;    // the ticket number (NOTRANS)
   // A column of the transaction code's row (HPPBELI, BARANGDEBIT).
   virtual QVariant lineCodeValue(const QString &column) const = 0;
   // The sale's invoice type (points follow the unit for types 1 to 3); null when none.
@@ -59,16 +59,15 @@ class ItemLines : public QObject {
   Q_OBJECT
 public:
   struct Options {
-    bool stock = false;              // the stock of the location and the sales-order split
-    bool priceLevelRequired = false; // a line needs the header's price level
-    bool points = false;             // points from the item and its units
-    bool costPerUnit = false;        // HPP := TOTAL / QTY; a line needs a quantity
+    bool stock = false;                // the stock of the location and the sales-order split
+    bool priceLevelRequired = false;   // a line needs the header's price level
+    bool points = false;               // points from the item and its units
+    bool costPerUnit = false;          // HPP := TOTAL / QTY; a line needs a quantity
     ui::GridView *orderView = nullptr; // the layout whose order column (PROSES) splits
   };
 
-  ItemLines(TicketWindowHelper &ticket, LinesHeader &header, db::Dataset &lines,
-            db::Dataset &units, db::Dataset &postedMoves, db::Dataset &locationStock,
-            QObject *parent = nullptr);
+  ItemLines(TicketWindowHelper &ticket, LinesHeader &header, db::Dataset &lines, db::Dataset &units,
+            db::Dataset &postedMoves, db::Dataset &locationStock, QObject *parent = nullptr);
 
   void setOptions(const Options &options) { m_options = options; }
   const Options &options() const { return m_options; }
@@ -121,9 +120,9 @@ private:
   ui::DataGrid *m_grid = nullptr;
   ui::GridView *m_search = nullptr;
   Options m_options;
-  bool m_kodeMarker = false; // KODE is being written by fillLineFromItem
-  bool m_filling = false;    // fillLineFromItem runs
-  QString m_freshStock;      // the stock row read during this fill
+  bool m_kodeMarker = false;                  // KODE is being written by fillLineFromItem
+  bool m_filling = false;                     // fillLineFromItem runs
+  QString m_freshStock;                       // the stock row read during this fill
   QHash<qlonglong, double> m_stockAtLocation; // item id -> stock of the ticket's location
   bool m_stockAtLocationValid = false;
 };

@@ -3,13 +3,13 @@
 #include "common/textutils.h"
 #include "dataservices/udm.h"
 #include "db/sqltext.h"
-#include "ui/gridview.h"
 #include "ui/dbedits.h"
+#include "ui/gridview.h"
 #include "ui/guard.h"
 #include "ui/prompts.h"
-#include "ui/tabhost.h"
 #include "ui/report/report.h"
 #include "ui/report/reportpreview.h"
+#include "ui/tabhost.h"
 #include "ui/wordfilter.h"
 
 #include <QAbstractButton>
@@ -27,7 +27,9 @@ TicketWindowHelper::TicketWindowHelper(QWidget *window, const QString &code)
 
 TicketWindowHelper::~TicketWindowHelper() = default;
 
-QString TicketWindowHelper::quotedTicket() const { return db::sql::quoted(m_ticket); }
+QString TicketWindowHelper::quotedTicket() const {
+  return db::sql::quoted(m_ticket);
+}
 
 // --- opening -------------------------------------------------------------------------------------
 

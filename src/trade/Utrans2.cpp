@@ -3,8 +3,8 @@
 #include "trade/Utrans2.h"
 
 #include "common/UTK.h"
-#include "tickets/ticketwindow.h"
 #include "dataservices/udm.h"
+#include "tickets/ticketwindow.h"
 #include "trade/tradedocuments.h"
 #include "ui/datagrid.h"
 #include "ui/dbedits.h"
@@ -161,10 +161,9 @@ TFTtrans2::HeaderDefaults TFTtrans2::lastTicketDefaults() const {
 // it, where the server left them empty. A new purchase is priced at the purchase price.
 void TFTtrans2::takeHeaderDefaults(const HeaderDefaults &defaults) {
   db::Dataset *locations = DM()->LOKASI;
-  const bool known = locations && locations->isActive() &&
-                     !locations->lookup(QStringLiteral("ID"), {defaults.location},
-                                        QStringLiteral("ID"))
-                          .isNull();
+  const bool known =
+      locations && locations->isActive() &&
+      !locations->lookup(QStringLiteral("ID"), {defaults.location}, QStringLiteral("ID")).isNull();
   if (isBlank(Transaksi->value(QStringLiteral("IDLOKASI"))) && !isBlank(defaults.location) &&
       known) {
     Transaksi->setValue(QStringLiteral("IDLOKASI"), defaults.location);
@@ -177,8 +176,8 @@ void TFTtrans2::takeHeaderDefaults(const HeaderDefaults &defaults) {
   }
   if (Transaksi->value(QStringLiteral("JHARGA")).toString().trimmed().isEmpty()) {
     const QString level = m_saleMode ? defaults.priceLevel : QStringLiteral("BELI");
-    if (!level.isEmpty() && (!m_saleMode || level.compare(QLatin1String("BELI"),
-                                                          Qt::CaseInsensitive) != 0))
+    if (!level.isEmpty() &&
+        (!m_saleMode || level.compare(QLatin1String("BELI"), Qt::CaseInsensitive) != 0))
       Transaksi->setValue(QStringLiteral("JHARGA"), level);
   }
 }

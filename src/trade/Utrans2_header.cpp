@@ -4,8 +4,8 @@
 
 #include "common/UTK.h"
 #include "common/textutils.h"
-#include "tickets/ticketwindow.h"
 #include "dataservices/udm.h"
+#include "tickets/ticketwindow.h"
 #include "ui/datagrid.h"
 #include "ui/dbedits.h"
 #include "ui/editproperties.h"
@@ -180,9 +180,11 @@ void TFTtrans2::TransaksiBeforePost() {
   if (isBlank(Transaksi->value(QStringLiteral("IDLOKASI"))))
     TicketWindowHelper::refuse(QStringLiteral("Lokasi barang belum ditentukan"), ELOKASI);
   if (isBlank(Transaksi->value(QStringLiteral("IDPEGAWAI"))))
-    TicketWindowHelper::refuse(QStringLiteral("Silahkan Periksa ") + withoutAccelerators(Lsales->text()), ePEGAWAI);
+    TicketWindowHelper::refuse(
+        QStringLiteral("Silahkan Periksa ") + withoutAccelerators(Lsales->text()), ePEGAWAI);
   if (isBlank(Transaksi->value(QStringLiteral("IDKONTAK"))))
-    TicketWindowHelper::refuse(QStringLiteral("Silahkan Periksa ") + withoutAccelerators(Lkontak->text()), eKONTAK);
+    TicketWindowHelper::refuse(
+        QStringLiteral("Silahkan Periksa ") + withoutAccelerators(Lkontak->text()), eKONTAK);
   const double bayar = Transaksi->value(QStringLiteral("BAYAR")).toDouble();
   if (bayar > Transaksi->value(QStringLiteral("NILAITOTAL")).toDouble())
     TicketWindowHelper::refuse(

@@ -2,8 +2,8 @@
 // lines, the next ticket in the same window, and the contact's credit history.
 #include "trade/Utrans2.h"
 
-#include "tickets/ticketwindow.h"
 #include "dataservices/udm.h"
+#include "tickets/ticketwindow.h"
 #include "trade/tradedocuments.h"
 #include "ui/dbedits.h"
 #include "ui/editproperties.h"

@@ -365,8 +365,7 @@ void DBNumberEdit::fitText() {
   QFont f = m_fullFont;
   const int room = contentsRect().width() - 8;
   const qreal full = f.pointSizeF();
-  if (!hasFocus() && full > 0 && room > 0 &&
-      QFontMetrics(f).horizontalAdvance(text()) > room) {
+  if (!hasFocus() && full > 0 && room > 0 && QFontMetrics(f).horizontalAdvance(text()) > room) {
     for (qreal size = full - 0.5; size >= full / 2; size -= 0.5) {
       f.setPointSizeF(size);
       if (QFontMetrics(f).horizontalAdvance(text()) <= room)

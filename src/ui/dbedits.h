@@ -15,8 +15,8 @@
 //   *cxDBImageComboBox1 = new ui::DBImageComboBox(QStringLiteral("cxDBImageComboBox1"),
 //   ExTipeAlamat, this);
 #pragma once
-#include <memory>
 #include "db/datasource.h"
+#include <memory>
 
 #include <QCheckBox>
 #include <QComboBox>

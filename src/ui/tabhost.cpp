@@ -125,8 +125,8 @@ TabHost::TabHost(QWidget *parent)
     }
   });
   // Ctrl+F4 too, as long as no window of ours takes it for itself.
-  for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_W),
-                                   QKeySequence(Qt::CTRL | Qt::Key_F4)}) {
+  for (const QKeySequence &keys :
+       {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)}) {
     auto *close = new QShortcut(keys, this);
     close->setContext(Qt::WidgetWithChildrenShortcut);
     connect(close, &QShortcut::activated, this, [this] { closeCurrentTab(); });
@@ -205,7 +205,9 @@ bool TabHost::closeCurrentTab() {
   return closeTab(index);
 }
 
-int TabHost::count() const { return m_bar->count(); }
+int TabHost::count() const {
+  return m_bar->count();
+}
 
 TabHost::Tab *TabHost::tabOf(QWidget *child) const {
   for (const auto &tab : m_tabs)
@@ -237,7 +239,9 @@ QWidget *TabHost::childWindow(int index) const {
   return tab ? tab->child : nullptr;
 }
 
-QWidget *TabHost::currentWindow() const { return childWindow(m_bar->currentIndex()); }
+QWidget *TabHost::currentWindow() const {
+  return childWindow(m_bar->currentIndex());
+}
 
 QWidget *TabHost::findWindow(const QString &objectName) const {
   for (int i = 0; i < count(); ++i)
@@ -387,9 +391,7 @@ void TabHost::fillListMenu() {
 QWidget *findOpenWindow(const QString &name, const QMetaObject *type, QWidget *owner) {
   if (name.isEmpty())
     return nullptr;
-  auto fits = [type](const QWidget *w) {
-    return w && (!type || w->metaObject()->inherits(type));
-  };
+  auto fits = [type](const QWidget *w) { return w && (!type || w->metaObject()->inherits(type)); };
   if (TabHost *tabs = tabHost())
     if (QWidget *w = tabs->findWindow(name); fits(w))
       return w;
@@ -403,9 +405,13 @@ QWidget *findOpenWindow(const QString &name, const QMetaObject *type, QWidget *o
   return nullptr;
 }
 
-TabHost *tabHost() { return g_host; }
+TabHost *tabHost() {
+  return g_host;
+}
 
-void setTabHost(TabHost *host) { g_host = host; }
+void setTabHost(TabHost *host) {
+  g_host = host;
+}
 
 QWidget *attachTab(QWidget *child) {
   if (TabHost *host = tabHost())

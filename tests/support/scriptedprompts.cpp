@@ -3,17 +3,18 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 ScriptedPrompts::ScriptedPrompts() : m_previous(ui::installPrompts(this)) {}
 
 ScriptedPrompts::~ScriptedPrompts() {
   ui::installPrompts(m_previous);
   if (!m_answers.empty())
-    QTest::qFail(qPrintable(QStringLiteral("%1 scripted answer(s) were never asked for")
-                                .arg(m_answers.size())),
-                 __FILE__, __LINE__);
+    QTest::qFail(
+        qPrintable(
+            QStringLiteral("%1 scripted answer(s) were never asked for").arg(m_answers.size())),
+        __FILE__, __LINE__);
 }
 
 ScriptedPrompts &ScriptedPrompts::answer(ui::Answer answer) {
@@ -105,4 +106,6 @@ ScriptedModal::ScriptedModal(ui::ModalRunner runner) {
   });
 }
 
-ScriptedModal::~ScriptedModal() { ui::setModalRunner(std::move(m_previous)); }
+ScriptedModal::~ScriptedModal() {
+  ui::setModalRunner(std::move(m_previous));
+}

@@ -184,16 +184,18 @@ private Q_SLOTS:
              qPrintable(prompts.texts().first()));
     QVERIFY(prompts.texts().first().contains(QLatin1String("terlalu besar")));
     QCOMPARE(w->Detail->state(), db::Dataset::State::Insert);
-    QCOMPARE(f.value(QStringLiteral("select count(*) from tempdet where notrans = '%1'")
-                         .arg(w->ticket())),
-             QStringLiteral("0"));
+    QCOMPARE(
+        f.value(
+            QStringLiteral("select count(*) from tempdet where notrans = '%1'").arg(w->ticket())),
+        QStringLiteral("0"));
     // Corrected, it goes.
     focusLineCell(*w, QStringLiteral("QTYNOTA"));
     type(QStringLiteral("1"));
     press(Qt::Key_Down);
-    QCOMPARE(f.value(QStringLiteral("select count(*) from tempdet where notrans = '%1'")
-                         .arg(w->ticket())),
-             QStringLiteral("1"));
+    QCOMPARE(
+        f.value(
+            QStringLiteral("select count(*) from tempdet where notrans = '%1'").arg(w->ticket())),
+        QStringLiteral("1"));
   }
 
   // The next ticket in the window keeps the location and price level; a window's first ticket
@@ -234,9 +236,9 @@ private Q_SLOTS:
     press(Qt::Key_W, Qt::ControlModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(f.windowCount(), windows - 1);
-    QCOMPARE(f.value(QStringLiteral("select count(*) from temptrans where notrans = '%1'")
-                         .arg(ticket)),
-             QStringLiteral("0"));
+    QCOMPARE(
+        f.value(QStringLiteral("select count(*) from temptrans where notrans = '%1'").arg(ticket)),
+        QStringLiteral("0"));
   }
 };
 

@@ -221,9 +221,10 @@ private Q_SLOTS:
     w->Detail->setValue(QStringLiteral("QTYNOTA"), 2);
     w->Detail->post();
     QVERIFY(prompts.texts().isEmpty());
-    QCOMPARE(f.value(QStringLiteral("select round(qty) from tempdet where notrans = '%1'")
-                         .arg(w->ticket())),
-             QStringLiteral("2"));
+    QCOMPARE(
+        f.value(
+            QStringLiteral("select round(qty) from tempdet where notrans = '%1'").arg(w->ticket())),
+        QStringLiteral("2"));
   }
 
   void aQuantityBelowZeroBecomesZero() {
