@@ -29,10 +29,6 @@ bool is(const QString &column, const char *name) {
   return column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
-bool isBlank(const QVariant &value) {
-  return !value.isValid() || removeSpaces(value.toString()).isEmpty();
-}
-
 // Runs one reaction; its error ends it (shown), the reactions after it still follow.
 void step(const std::function<void()> &body) {
   TicketWindowHelper::tellFailure(QString(), body);
@@ -303,7 +299,7 @@ void ItemLines::changed(db::Field &field) {
     step([this] { unitStep(); });
   // The stock of the location, in the line's unit.
   if (m_options.stock && (is(c, "isi") || is(c, "idlokasi") || is(c, "idbarang"))) {
-    if (isBlank(m_lines.value(QStringLiteral("idbarang"))))
+    if (TicketWindowHelper::isBlank(m_lines.value(QStringLiteral("idbarang"))))
       return;
     step([this] { stockStep(); });
   }
@@ -469,9 +465,9 @@ void ItemLines::splitStep(const QString &changed) {
 // A line needs the ticket's location and contact.
 void ItemLines::checkHeader() {
   using H = TicketWindowHelper;
-  if (isBlank(m_header.lineLocation()))
+  if (TicketWindowHelper::isBlank(m_header.lineLocation()))
     H::refuse(QStringLiteral("Lokasi Barang belum ditentukan..."), m_header.locationControl());
-  if (isBlank(m_header.lineContact()))
+  if (TicketWindowHelper::isBlank(m_header.lineContact()))
     H::refuse(withoutAccelerators(m_header.contactCaption()) +
                   QStringLiteral(" belum ditentukan..."),
               m_header.contactControl());
@@ -512,7 +508,7 @@ void ItemLines::beforePost() {
     throw db::Abort();
   };
   // A line without its item would reach the books as an unknown item.
-  if (isBlank(m_lines.value(QStringLiteral("IDBARANG"))))
+  if (TicketWindowHelper::isBlank(m_lines.value(QStringLiteral("IDBARANG"))))
     refuseAt(QStringLiteral("Barang belum ditentukan..."), "KODE");
   m_lines.setValue(QStringLiteral("NOTRANS"), m_header.lineTicket());
   m_lines.setValue(QStringLiteral("IDTRANS"), m_header.lineTicketId());

@@ -195,6 +195,10 @@ bool TicketWindowHelper::commitTyped(QWidget *receiver) {
   return true;
 }
 
+bool TicketWindowHelper::isBlank(const QVariant &value) {
+  return !value.isValid() || removeSpaces(value.toString()).isEmpty();
+}
+
 bool TicketWindowHelper::tellFailure(const QString &prefix, const std::function<void()> &body,
                                      const std::function<void()> &afterError) {
   try {

@@ -102,6 +102,9 @@ public:
   static bool tellFailure(const QString &prefix, const std::function<void()> &body,
                           const std::function<void()> &afterError = {});
 
+  // No value, or only blanks.
+  static bool isBlank(const QVariant &value);
+
   // A check that stops the work at hand: its message in a plain box, the focus on the control to
   // correct, and a silent end (db::Abort).
   [[noreturn]] static void refuse(const QString &message, QWidget *control);

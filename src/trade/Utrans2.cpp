@@ -164,8 +164,8 @@ void TFTtrans2::takeHeaderDefaults(const HeaderDefaults &defaults) {
   const bool known =
       locations && locations->isActive() &&
       !locations->lookup(QStringLiteral("ID"), {defaults.location}, QStringLiteral("ID")).isNull();
-  if (isBlank(Transaksi->value(QStringLiteral("IDLOKASI"))) && !isBlank(defaults.location) &&
-      known) {
+  if (TicketWindowHelper::isBlank(Transaksi->value(QStringLiteral("IDLOKASI"))) &&
+      !TicketWindowHelper::isBlank(defaults.location) && known) {
     Transaksi->setValue(QStringLiteral("IDLOKASI"), defaults.location);
     ELOKASI->setEditValue(defaults.location);
     if (m_quiet) { // the header's reaction waits: the stock follows the location here

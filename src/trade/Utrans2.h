@@ -147,7 +147,6 @@ private:
   void setCaptionForTicket();
 
   // Utrans2_header.cpp
-  static bool isBlank(const QVariant &value);
   void headerChanged(db::Field &field);
   void contactChanged();
   void amountsChanged();

@@ -30,10 +30,6 @@ const QString OldBalanceSql = QStringLiteral(
 } // namespace
 
 // Nothing but spaces, or no value at all.
-bool TFTtrans2::isBlank(const QVariant &value) {
-  return !value.isValid() || removeSpaces(value.toString()).isEmpty();
-}
-
 // ================================================================================================
 // Opening
 
@@ -175,14 +171,14 @@ void TFTtrans2::TransaksiBeforePost() {
   if (m_idMarker)
     return;
   TDM *dm = DM();
-  if (isBlank(Transaksi->value(QStringLiteral("OPERATOR"))))
+  if (TicketWindowHelper::isBlank(Transaksi->value(QStringLiteral("OPERATOR"))))
     Transaksi->setValue(QStringLiteral("OPERATOR"), dm->currentUserName());
-  if (isBlank(Transaksi->value(QStringLiteral("IDLOKASI"))))
+  if (TicketWindowHelper::isBlank(Transaksi->value(QStringLiteral("IDLOKASI"))))
     TicketWindowHelper::refuse(QStringLiteral("Lokasi barang belum ditentukan"), ELOKASI);
-  if (isBlank(Transaksi->value(QStringLiteral("IDPEGAWAI"))))
+  if (TicketWindowHelper::isBlank(Transaksi->value(QStringLiteral("IDPEGAWAI"))))
     TicketWindowHelper::refuse(
         QStringLiteral("Silahkan Periksa ") + withoutAccelerators(Lsales->text()), ePEGAWAI);
-  if (isBlank(Transaksi->value(QStringLiteral("IDKONTAK"))))
+  if (TicketWindowHelper::isBlank(Transaksi->value(QStringLiteral("IDKONTAK"))))
     TicketWindowHelper::refuse(
         QStringLiteral("Silahkan Periksa ") + withoutAccelerators(Lkontak->text()), eKONTAK);
   const double bayar = Transaksi->value(QStringLiteral("BAYAR")).toDouble();

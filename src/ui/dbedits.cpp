@@ -5,6 +5,7 @@
 #include "ui/editproperties.h"
 #include "ui/guard.h"
 #include "ui/prompts.h"
+#include "ui/textfit.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -362,16 +363,9 @@ void DBNumberEdit::fitText() {
     m_fullFont = font();
     m_hasFullFont = true;
   }
-  QFont f = m_fullFont;
-  const int room = contentsRect().width() - 8;
-  const qreal full = f.pointSizeF();
-  if (!hasFocus() && full > 0 && room > 0 && QFontMetrics(f).horizontalAdvance(text()) > room) {
-    for (qreal size = full - 0.5; size >= full / 2; size -= 0.5) {
-      f.setPointSizeF(size);
-      if (QFontMetrics(f).horizontalAdvance(text()) <= room)
-        break;
-    }
-  }
+  const QFont f = hasFocus()
+                      ? m_fullFont
+                      : fontToFit(m_fullFont, text(), contentsRect().width() - 8, nullptr, 0.5);
   if (f == font())
     return;
   m_fitting = true;

@@ -6,6 +6,7 @@
 #include "ui/gridviewmodel.h"
 #include "ui/guard.h"
 #include "ui/lookupedit.h"
+#include "ui/textfit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,19 +22,6 @@ constexpr int GroupIndent = 16;
 
 GridColumn *columnOf(const QModelIndex &index) {
   return qobject_cast<GridColumn *>(index.data(ColumnRole).value<QObject *>());
-}
-
-// The font made smaller, step by step down to half its size, until the text fits the width.
-QFont fittingFont(QFont font, const QString &text, int width) {
-  const qreal full = font.pointSizeF();
-  if (full <= 0 || QFontMetrics(font).horizontalAdvance(text) <= width)
-    return font;
-  for (qreal size = full - 0.5; size >= full / 2; size -= 0.5) {
-    font.setPointSizeF(size);
-    if (QFontMetrics(font).horizontalAdvance(text) <= width)
-      break;
-  }
-  return font;
 }
 
 QString defaultDatePattern(const db::Field *f) {
@@ -124,7 +112,7 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     // A number is never cut: one too wide for its cell is written smaller.
     if (opt.displayAlignment & Qt::AlignRight) {
       const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w);
-      opt.font = fittingFont(opt.font, opt.text, room.width() - 6);
+      opt.font = fontToFit(opt.font, opt.text, room.width() - 6, nullptr, 0.5);
       opt.fontMetrics = QFontMetrics(opt.font);
     }
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);

@@ -2,11 +2,12 @@
 // printer chosen by name.
 #include "ui/report/reportoutput.h"
 
+#include "ui/textfit.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
-#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QLineSeries>
 #include <QLocale>
@@ -102,22 +103,8 @@ bool isFigures(const QString &text) {
 
 // A figure wider than its box prints whole in a smaller font: a cut amount would be a wrong
 // amount. Other texts keep their font and are cut at the box as before.
-QFont fittingFont(const QFont &font, const QString &text, double width, QPaintDevice *device) {
-  if (width <= 0 || !isFigures(text))
-    return font;
-  const QFontMetricsF metrics(font, device);
-  double widest = 0;
-  for (const QString &line : text.split(QLatin1Char('\n')))
-    widest = std::max(widest, metrics.horizontalAdvance(line));
-  if (widest <= width)
-    return font;
-  QFont smaller = font;
-  const double scale = width / widest * 0.98;
-  if (font.pointSizeF() > 0)
-    smaller.setPointSizeF(font.pointSizeF() * scale);
-  else
-    smaller.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
-  return smaller;
+QFont figureFont(const QFont &font, const QString &text, double width, QPaintDevice *device) {
+  return isFigures(text) ? ui::fontToFit(font, text, width, device) : font;
 }
 
 } // namespace
@@ -144,11 +131,13 @@ void paintItem(QPainter &painter, const PlacedItem &item, double k, QPointF orig
     painter.save();
     painter.setClipRect(rect);
     painter.setPen(item.color.isValid() ? item.color : QColor(Qt::black));
-    const QRectF inner = rect.adjusted(kTextGapX * k, kTextGapY * k, -kTextGapX * k, -kTextGapY * k);
+    const QRectF inner =
+        rect.adjusted(kTextGapX * k, kTextGapY * k, -kTextGapX * k, -kTextGapY * k);
     painter.setFont(item.wordWrap
                         ? item.font
-                        : fittingFont(item.font, item.text, inner.width(), painter.device()));
-    painter.drawText(inner, int(item.alignment) | (item.wordWrap ? Qt::TextWordWrap : 0), item.text);
+                        : figureFont(item.font, item.text, inner.width(), painter.device()));
+    painter.drawText(inner, int(item.alignment) | (item.wordWrap ? Qt::TextWordWrap : 0),
+                     item.text);
     painter.restore();
     return;
   }
