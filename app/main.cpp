@@ -1,10 +1,12 @@
 // Tokoria: the program entry.
+#include "cashcredit/UKHP.h"
+#include "cashcredit/UKas.h"
 #include "dataservices/udm.h"
 #include "dataservices/windowregistry.h"
 #include "mainwindow/Umain.h"
 #include "masterdata/UBTransaksi.h"
-#include "masterdata/UEREK.h"
 #include "masterdata/UEDATA.h"
+#include "masterdata/UEREK.h"
 #include "masterdata/udata.h"
 #include "start/preparation.h"
 #include "start/startup.h"
@@ -41,8 +43,11 @@ void connectWindows() {
       if (TFMAIN *main = FMAIN())
         main->getmenulaporan();
     };
-    dm.registerEditor([](db::Dataset &ds) { return openEditorForDataset(ds) == QDialog::Accepted; });
+    dm.registerEditor(
+        [](db::Dataset &ds) { return openEditorForDataset(ds) == QDialog::Accepted; });
     registerTradeWindows(dm); // purchases and sales
+    registerCashWindows();    // cash and bank vouchers
+    registerCreditWindows();  // direct payables and receivables
   });
 }
 

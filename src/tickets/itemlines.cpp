@@ -1,5 +1,7 @@
 #include "tickets/itemlines.h"
 
+#include "tickets/linesgrid.h"
+
 #include "common/datasethelpers.h"
 #include "common/displayformat.h"
 #include "common/numberutils.h"
@@ -69,22 +71,9 @@ ItemLines::ItemLines(TicketWindowHelper &ticket, LinesHeader &header, db::Datase
 
 void ItemLines::setGrid(ui::DataGrid *grid) {
   m_grid = grid;
-  if (grid)
-    grid->table()->installEventFilter(this);
-}
-
-bool ItemLines::eventFilter(QObject *watched, QEvent *event) {
-  if (m_grid && watched == m_grid->table() && event->type() == QEvent::FocusIn)
-    QTimer::singleShot(0, this, [this] {
-      if (m_grid && m_grid->table()->hasFocus() && m_grid->view() &&
-          m_grid->view()->dataset() == &m_lines && m_lines.isActive() && m_lines.rowCount() == 0 &&
-          !m_lines.isEditing())
-        ui::guard([this] {
-          m_lines.append();
-          focusColumn("KODE");
-        });
-    });
-  return QObject::eventFilter(watched, event);
+  delete m_linesGrid;
+  m_linesGrid =
+      grid ? new LinesGrid(m_ticket, *grid, m_lines, QStringLiteral("KODE"), this) : nullptr;
 }
 
 double ItemLines::number(const char *field) const {
@@ -164,12 +153,10 @@ void ItemLines::stockAtLocationChanged() {
 // Keys
 
 void ItemLines::keyDown(ui::GridKey &k) {
-  // F5 to F12 act in the lines as on the header: a line being typed is written first.
-  if (k.key >= Qt::Key_F5 && k.key <= Qt::Key_F12 &&
-      !(k.modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
-    if (k.editing && m_grid)
-      m_grid->commitEditor();
-    k.handled = m_ticket.linesKey(k.key, k.modifiers);
+  // F5 to F12 act in the lines as on the header.
+  if (k.key >= Qt::Key_F5 && k.key <= Qt::Key_F12) {
+    if (m_linesGrid)
+      m_linesGrid->keyDown(k);
     return;
   }
   const GridColumn *focused = m_grid ? m_grid->focusedColumn() : nullptr;
@@ -199,19 +186,8 @@ void ItemLines::keyDown(ui::GridKey &k) {
     }
   }
   // Down from the last line starts the next one.
-  if (k.key == Qt::Key_Down && !k.modifiers && m_grid && m_lines.isActive() &&
-      m_lines.rowCount() > 0 && m_lines.currentRow() == m_lines.rowCount() - 1 &&
-      m_grid->view()->appendingAllowed()) {
-    if (k.editing)
-      m_grid->commitEditor();
-    k.handled = true;
-    ui::guard([this] {
-      if (m_lines.state() == db::Dataset::State::Insert && !m_lines.isModified())
-        return; // the new line is there already
-      m_lines.append();
-      focusColumn("KODE");
-    });
-  }
+  if (m_linesGrid)
+    m_linesGrid->keyDown(k);
 }
 
 // The search list over the items, with the typed text (or none); a pick fills the line.

@@ -91,9 +91,6 @@ public:
   // Moves the grid's focus to the field's column in the layout shown.
   void focusColumn(const char *field);
 
-protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
   void beforeInsert();
   void newRecord();
@@ -118,6 +115,7 @@ private:
   LinesHeader &m_header;
   db::Dataset &m_lines, &m_units, &m_posted, &m_locationStock;
   ui::DataGrid *m_grid = nullptr;
+  class LinesGrid *m_linesGrid = nullptr;
   ui::GridView *m_search = nullptr;
   Options m_options;
   bool m_kodeMarker = false;                  // KODE is being written by fillLineFromItem

@@ -48,6 +48,15 @@ LookupPropertiesBase *LookupEditBase::activeProperties() const {
   return m_shared ? m_shared : m_own;
 }
 
+void LookupEditBase::setSharedProperties(LookupPropertiesBase *shared) {
+  if (shared == m_shared)
+    return;
+  if (isDroppedDown())
+    closeUp(false);
+  m_shared = shared;
+  refresh(true);
+}
+
 DataGrid *LookupEditBase::popupGrid() const {
   return m_grid;
 }

@@ -42,6 +42,9 @@ public:
   LookupPropertiesBase *activeProperties() const;
   // Whether the edit uses shared properties (a repository item) rather than its own.
   bool usesSharedProperties() const { return m_shared != nullptr; }
+  // Another shared list for the edit (a window offering the operator's own accounts or all of
+  // them); an open list closes and the value shows again by the new list.
+  void setSharedProperties(LookupPropertiesBase *shared);
 
   QLineEdit *lineEdit() const { return m_edit; }
   DataGrid *popupGrid() const; // the list while it exists

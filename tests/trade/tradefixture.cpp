@@ -1,5 +1,7 @@
 #include "tradefixture.h"
 
+#include "loggedin.h"
+
 #include "tickets/ticketwindow.h"
 #include "trade/Utrans2.h"
 #include "ui/datagrid.h"
@@ -14,18 +16,9 @@
 
 void TradeFixture::start(const QString &operatorName, const QString &type) {
   params = testdb::freshDemo();
-  dm = std::make_unique<TDM>();
-  db::ConnectionSettings s = dm->server.settings();
-  s.host = params.host;
-  s.port = params.port;
-  s.database = params.database;
-  dm->server.setSettings(s);
-  dm->server.setRetryPolicy(20, 25); // a test never waits for ever
-  ui::StatusLine::instance().reset();
-  ui::StatusLine::instance().setText(1, operatorName);
-  ui::StatusLine::instance().setText(2, type);
-  dm->DOPERATOR.close();
-  dm->DOPERATOR.setParam(QStringLiteral("OPR"), operatorName);
+  dm = loggedInModule(params, operatorName, type,
+                      {"DATAKODE", "SATUAN", "BARANG", "stok", "LOKASI", "VLOKASI", "REKENING",
+                       "REKKAS", "REKKASOPR", "KONTAK", "PEGAWAI", "SUPPLIER", "CUSTOMER"});
   host = std::make_unique<ui::TabHost>();
   host->resize(1366, 700);
   host->show();
@@ -34,14 +27,6 @@ void TradeFixture::start(const QString &operatorName, const QString &type) {
     if (ui::TabHost *h = ui::tabHost())
       h->setCaption(child, text);
   });
-  dm->server.connect(); // the one-time step names the price levels
-  dm->DOPERATOR.open();
-  dm->setWorkstationCode(QStringLiteral("K01"));
-  for (db::Dataset *ds :
-       {dm->DATAKODE, dm->SATUAN, dm->BARANG, dm->stok, dm->LOKASI, dm->VLOKASI, dm->REKENING,
-        dm->REKKAS, dm->REKKASOPR, dm->KONTAK, dm->PEGAWAI, dm->SUPPLIER, dm->CUSTOMER})
-    dm->prepareDataset(*ds);
-  dm->chooseOperatorCashAccounts();
 }
 
 void TradeFixture::closeWindows() {
