@@ -9,6 +9,7 @@
 #include "ui/editproperties.h"
 #include "ui/guard.h"
 #include "ui/lookupedit.h"
+#include "ui/prompts.h"
 #include "ui/report/reportpreview.h"
 
 #include <QCloseEvent>
@@ -47,7 +48,7 @@ TFKHP *prepareCreditEntry(const QString &code, const QVariant &number, QWidget *
 void openCreditEntry(const QString &code, const QVariant &number) {
   if (TFKHP *w = prepareCreditEntry(code, number)) {
     w->eidkontak->setFocus(Qt::OtherFocusReason);
-    w->exec();
+    ui::runModal(*w);
   }
 }
 

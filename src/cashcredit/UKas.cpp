@@ -82,7 +82,7 @@ TFTKas *prepareCashEntry(const QString &code, const QVariant &number, QWidget *p
 void openCashEntry(const QString &code, const QVariant &number) {
   if (TFTKas *w = prepareCashEntry(code, number)) {
     w->ENOBUKTI->setFocus(Qt::OtherFocusReason);
-    w->exec();
+    ui::runModal(*w);
   }
 }
 

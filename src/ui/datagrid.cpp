@@ -75,8 +75,11 @@ bool GridTable::commitOpenEditor() {
   commitData(editor);
   if (auto *d = qobject_cast<GridDelegate *>(itemDelegate()); d && d->lastWriteRefused())
     return false; // the dataset said no: the cell stays in edit
-  if (editor)
+  if (editor) {
+    if (auto *d = qobject_cast<GridDelegate *>(itemDelegate()))
+      d->stopWatchingInside(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
   return true;
 }
 

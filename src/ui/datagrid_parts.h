@@ -2,8 +2,8 @@
 // cell delegate, the footer and the group-by box. Only datagrid.cpp and the grid's own helpers
 // include this.
 #pragma once
-#include <QPointer>
 #include "ui/datagrid.h"
+#include <QPointer>
 
 #include <QFrame>
 #include <QHeaderView>
@@ -91,6 +91,8 @@ public:
 
   // The last value written from an editor was refused by the dataset (its handler said no).
   bool lastWriteRefused() const { return m_refused; }
+  // The fields inside an editor the view is closing are no longer watched.
+  void stopWatchingInside(QWidget *editor);
 
 protected:
   bool eventFilter(QObject *object, QEvent *event) override;

@@ -333,6 +333,14 @@ QWidget *GridDelegate::editorOf(QObject *object) const {
   return nullptr;
 }
 
+// The view stops watching an editor as it closes it; the field inside a date or lookup editor is
+// watched here, and stops now too: its focus loss as the view takes the focus back must not
+// write the closed editor again.
+void GridDelegate::stopWatchingInside(QWidget *editor) {
+  for (QWidget *inner : editor->findChildren<QWidget *>())
+    inner->removeEventFilter(this);
+}
+
 // Keys in a cell editor: the window's key handler first, then Enter and Tab move on, Esc drops
 // the change; a lookup or date with its list open keeps its keys. An editor whose commit is under
 // way (its message or a window it opened has the focus) stays open: closing it there would free
@@ -343,6 +351,9 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event) {
     if (!editor)
       return QStyledItemDelegate::eventFilter(object, event);
     if (isBusy(editor))
+      return false;
+    // A released editor (hidden until it is freed) has nothing more to write.
+    if (editor->isHidden())
       return false;
     // Its own list or calendar took the focus: the editor is still in use.
     if (auto *lookup = qobject_cast<LookupEditBase *>(editor); lookup && lookup->isDroppedDown())
@@ -389,8 +400,10 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event) {
           de->takeFocusBack();
         return false;
       }
-      if (alive)
+      if (alive) {
+        stopWatchingInside(alive);
         Q_EMIT closeEditor(alive, QAbstractItemDelegate::NoHint);
+      }
     }
     return true;
   };
@@ -412,6 +425,7 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event) {
     }
     return true;
   case Qt::Key_Escape:
+    stopWatchingInside(editor);
     Q_EMIT closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
     m_grid->table()->setFocus();
     return true;

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QSizeGrip>
 #include <QTimer>
@@ -49,9 +50,7 @@ LookupPropertiesBase *LookupEditBase::activeProperties() const {
 }
 
 void LookupEditBase::setSharedProperties(LookupPropertiesBase *shared) {
-  if (shared == m_shared)
-    return;
-  if (isDroppedDown())
+  if (isDroppedDown() && shared != m_shared)
     closeUp(false);
   m_shared = shared;
   refresh(true);
@@ -86,6 +85,9 @@ void LookupEditBase::createPopup() {
     m_popup->setAttribute(Qt::WA_X11DoNotAcceptFocus);
     m_popup->setFocusPolicy(Qt::NoFocus);
     m_popup->setFrameShape(QFrame::Box);
+    // The list never takes the keyboard: where the platform makes it the active window anyway,
+    // the edit's window is made active again (see eventFilter).
+    m_popup->installEventFilter(this);
     auto *layout = new QVBoxLayout(m_popup);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
@@ -274,6 +276,11 @@ void LookupEditBase::showValue(const QVariant &value) {
 }
 
 bool LookupEditBase::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == m_popup && event->type() == QEvent::WindowActivate) {
+    if (QWidget *own = window(); own && own != m_popup)
+      own->activateWindow();
+    return false;
+  }
   if (watched == m_edit && event->type() == QEvent::KeyPress) {
     auto *k = static_cast<QKeyEvent *>(event);
     if (isDroppedDown()) {

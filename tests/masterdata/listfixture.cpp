@@ -1,7 +1,9 @@
 #include "listfixture.h"
 
-#include "dataservices/windowregistry.h"
+#include "loggedin.h"
+
 #include "common/inifile.h"
+#include "dataservices/windowregistry.h"
 #include "ui/gridlayout.h"
 #include "ui/statusline.h"
 
@@ -41,14 +43,7 @@ void ListFixture::start(bool demo, const QString &operatorName, const QString &t
 }
 
 void ListFixture::login(const QString &operatorName, const QString &type) {
-  ui::StatusLine::instance().reset();
-  ui::StatusLine::instance().setText(1, operatorName);
-  ui::StatusLine::instance().setText(2, type);
-  dm->DOPERATOR.close();
-  dm->DOPERATOR.setParam(QStringLiteral("OPR"), operatorName);
-  // Lists that depend on the operator are read again for the new one.
-  if (db::Dataset *own = dm->dataset(QStringLiteral("REKKASOPR")))
-    own->close();
+  logIn(*dm, operatorName, type);
 }
 
 void ListFixture::registerWindow(const QString &code) {

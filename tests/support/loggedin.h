@@ -9,5 +9,13 @@
 
 class TDM;
 
+// The operator of that name and type logs in on the module (status panels, DOPERATOR); the lists
+// that depend on the operator are read again when next opened.
+void logIn(TDM &dm, const QString &operatorName, const QString &type);
+
 std::unique_ptr<TDM> loggedInModule(const testdb::Params &params, const QString &operatorName,
                                     const QString &type, const QStringList &preparedLists);
+
+// Keys typed into the focused widget, as the operator types them; then Enter.
+void typeKeys(const QString &text);
+void typeAndEnter(const QString &text);

@@ -70,12 +70,6 @@ double TradeFixture::stock(int location, int item) const {
       .toDouble();
 }
 
-void typeAndEnter(const QString &text) {
-  for (const QChar c : text)
-    QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-}
-
 void fillHeader(TFTtrans2 &w, int contact, int employee, int location, const QString &priceLevel,
                 const QVariant &invoiceType) {
   db::Dataset &h = *w.Transaksi;

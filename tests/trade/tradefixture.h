@@ -3,6 +3,7 @@
 // into its controls and its lines grid.
 #pragma once
 #include "dataservices/udm.h"
+#include "loggedin.h"
 #include "testdb.h"
 #include "ui/tabhost.h"
 
@@ -34,8 +35,6 @@ struct TradeFixture {
   double stock(int location, int item) const;
 };
 
-// Keys typed into the focused widget, then Enter.
-void typeAndEnter(const QString &text);
 // The header of a sale or purchase filled as an operator fills it (contact, salesperson,
 // location, price level, invoice type) straight into its row.
 void fillHeader(TFTtrans2 &w, int contact, int employee, int location,
