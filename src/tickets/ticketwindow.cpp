@@ -181,6 +181,10 @@ bool TicketWindowHelper::handleKey(QWidget *receiver, QKeyEvent *key) {
   // Esc closes a list that is open before it closes anything else.
   if (code == Qt::Key_Escape && ui::isDroppedDown(receiver))
     return false;
+  // What was typed counts for the key's action (a due date typed, then F9), as it does for Enter;
+  // Esc drops it.
+  if (code != Qt::Key_Escape && !commitTyped(receiver))
+    return true;
   const std::function<void()> action = it->action;
   ui::guard(action);
   return true;
