@@ -169,6 +169,15 @@ void TFKHP::createControls() {
 
 void TFKHP::layOut() {
   auto *root = new QVBoxLayout(this);
+  // The kind of credit as the title (the caption, where no frame shows it).
+  auto *title = new QLabel(this);
+  title->setObjectName(QStringLiteral("LKETERANGAN"));
+  QFont big = title->font();
+  big.setPointSizeF(big.pointSizeF() * 1.4);
+  big.setBold(true);
+  title->setFont(big);
+  connect(this, &QWidget::windowTitleChanged, title, &QLabel::setText);
+  root->addWidget(title);
   auto *form = new QGridLayout;
   form->setVerticalSpacing(4);
   struct Row {

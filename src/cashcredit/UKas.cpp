@@ -223,6 +223,7 @@ void TFTKas::createControls() {
   lSaldo = new TK(this);
   lSaldo->setObjectName(QStringLiteral("lSaldo"));
   lSaldo->setDisplayformat(QStringLiteral("#0,.#"));
+  lSaldo->setCapAngka(true); // digits, not words
   lSaldo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lSaldo->setNilai(0);
 
@@ -242,7 +243,7 @@ void TFTKas::createControls() {
       TVKas->addColumn(QStringLiteral("REK"), QStringLiteral("Akun. Rek Perkiraan"));
   account->setProperties(dm->Exreklabel);
   account->setWidth(260);
-  TVKas->addColumn(QStringLiteral("URAIAN"), QStringLiteral("Uraian"))->setWidth(300);
+  TVKas->addColumn(QStringLiteral("URAIAN"), QStringLiteral("Uraian"))->setWidth(420);
   ui::GridColumn *amount = TVKas->addColumn(QStringLiteral("Nilai"), QStringLiteral("Nilai"));
   amount->setProperties(dm->ExCalc);
   amount->setWidth(140);

@@ -2,7 +2,11 @@
 #include "dataservices/udm.h"
 #include "dataservices/windowregistry.h"
 
+#include "ui/guard.h"
 #include "ui/prompts.h"
+
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -21,12 +25,24 @@ void postAndApply(db::Dataset &ds) {
 
 } // namespace
 
-void TDM::DATAbOpen(db::Dataset &) { server.connectUntilConnected(); }
-void TDM::DATAbinsert(db::Dataset &) { server.connectUntilConnected(); }
-void TDM::DATAbEdit(db::Dataset &) { server.connectUntilConnected(); }
-void TDM::DATAbpost(db::Dataset &) { server.connectUntilConnected(); }
-void TDM::DATAbRefresh(db::Dataset &) { server.connectUntilConnected(); }
-void TDM::DATAbpostEx(db::Dataset &) { server.connectUntilConnected(); }
+void TDM::DATAbOpen(db::Dataset &) {
+  server.connectUntilConnected();
+}
+void TDM::DATAbinsert(db::Dataset &) {
+  server.connectUntilConnected();
+}
+void TDM::DATAbEdit(db::Dataset &) {
+  server.connectUntilConnected();
+}
+void TDM::DATAbpost(db::Dataset &) {
+  server.connectUntilConnected();
+}
+void TDM::DATAbRefresh(db::Dataset &) {
+  server.connectUntilConnected();
+}
+void TDM::DATAbpostEx(db::Dataset &) {
+  server.connectUntilConnected();
+}
 
 void TDM::DATAbdelete(db::Dataset &) {
   server.connectUntilConnected();
@@ -128,9 +144,20 @@ void TDM::openTransactionWindow(db::Dataset &ds, bool existing) {
   const QVariant number = existing ? ds.value(QStringLiteral("NOTRANS")) : QVariant();
   ds.cancel(); // the list never keeps the row: the transaction window does the work
   const auto opener = windows::transactionWindow(code);
-  if (opener)
-    opener(code, number);
+  if (!opener)
+    return;
+  opener(code, number);
+  // A window that worked modally has posted or deleted by now: the list shows it. Later, once the
+  // dataset's own event is over.
+  QTimer::singleShot(0, &ds, [list = QPointer<db::Dataset>(&ds)] {
+    if (list && list->isActive() && !list->isEditing())
+      ui::guard([&] { list->refresh(); });
+  });
 }
 
-void TDM::TRAfterInsert(db::Dataset &ds) { openTransactionWindow(ds, false); }
-void TDM::TRAfterEdit(db::Dataset &ds) { openTransactionWindow(ds, true); }
+void TDM::TRAfterInsert(db::Dataset &ds) {
+  openTransactionWindow(ds, false);
+}
+void TDM::TRAfterEdit(db::Dataset &ds) {
+  openTransactionWindow(ds, true);
+}
