@@ -24,25 +24,19 @@
 // Opening
 
 TFKHP *prepareCreditEntry(const QString &code, const QVariant &number, QWidget *parent) {
-  const QString ticket = TicketWindowHelper::requestTicket(number, code);
-  if (ticket.isEmpty()) {
-    DM()->showInfo(QStringLiteral("Transaksi tidak di kenal"));
-    return nullptr;
-  }
-  auto *w = new TFKHP(code.toUpper(), parent);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  QPointer<TFKHP> window(w);
-  const bool opened = ui::guard([w, &ticket] { w->openTicket(ticket); });
-  if (!window)
-    return nullptr;
-  if (!opened || !w->TRANSAKSI->isActive() || w->TRANSAKSI->isEmpty()) {
-    if (opened)
-      DM()->showInfo(QStringLiteral("Transaksi tidak di kenal"));
-    w->ticketHelper().closeMarker = true;
-    w->close();
-    return nullptr;
-  }
-  return w;
+  return static_cast<TFKHP *>(TicketWindowHelper::openOnTicket(
+      number, code, QStringLiteral("Transaksi tidak di kenal"),
+      [&](const QString &ticket) {
+        auto *w = new TFKHP(code.toUpper(), parent);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->ticketHelper().setTicket(ticket);
+        return w;
+      },
+      [](QWidget *w) {
+        auto *entry = static_cast<TFKHP *>(w);
+        entry->openTicket(entry->ticketHelper().ticket());
+        return entry->TRANSAKSI->isActive() && !entry->TRANSAKSI->isEmpty();
+      }));
 }
 
 void openCreditEntry(const QString &code, const QVariant &number) {

@@ -1,6 +1,7 @@
 #include "cashcredit/UKas.h"
 
 #include "cashcredit/cashdocuments.h"
+#include "cashcredit/cashlines.h"
 #include "common/UTK.h"
 #include "common/datasethelpers.h"
 #include "common/displayformat.h"
@@ -32,11 +33,6 @@ const QString HeaderSql = QStringLiteral("select * from temptrans where notrans 
 const QString CodeSql = QStringLiteral("Select * from datakode where kode=:KODE");
 const QString LinesSql = QStringLiteral("select * from tempkas where idtrans = :id");
 const QString LineRefresh = QStringLiteral("select * from tempkas where id = :ID");
-const QString LastLineSql = QStringLiteral("select max(id) id from (\n"
-                                           "  select max(id) id from kas\n"
-                                           "  union all\n"
-                                           "  select max(id) id from tempkas\n"
-                                           ") x");
 const QString BalanceSql =
     QStringLiteral("select rek, sum(coalesce(debit,0)-coalesce(kredit,0)) saldo from j \n"
                    "where rek = :REK\n"
@@ -58,25 +54,19 @@ bool same(const QString &a, const char *b) {
 // Opening
 
 TFTKas *prepareCashEntry(const QString &code, const QVariant &number, QWidget *parent) {
-  const QString ticket = TicketWindowHelper::requestTicket(number, code);
-  if (ticket.isEmpty()) {
-    DM()->showInfo(QStringLiteral("Transaksi tidak di kenal"));
-    return nullptr;
-  }
-  auto *w = new TFTKas(code.toUpper(), parent);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  QPointer<TFTKas> window(w);
-  const bool opened = ui::guard([w, &ticket] { w->openTicket(ticket); });
-  if (!window)
-    return nullptr;
-  if (!opened || !w->transaksi->isActive() || w->transaksi->isEmpty()) {
-    if (opened)
-      DM()->showInfo(QStringLiteral("Transaksi tidak di kenal"));
-    w->ticketHelper().closeMarker = true;
-    w->close();
-    return nullptr;
-  }
-  return w;
+  return static_cast<TFTKas *>(TicketWindowHelper::openOnTicket(
+      number, code, QStringLiteral("Transaksi tidak di kenal"),
+      [&](const QString &ticket) {
+        auto *w = new TFTKas(code.toUpper(), parent);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->ticketHelper().setTicket(ticket);
+        return w;
+      },
+      [](QWidget *w) {
+        auto *voucher = static_cast<TFTKas *>(w);
+        voucher->openTicket(voucher->ticketHelper().ticket());
+        return voucher->transaksi->isActive() && !voucher->transaksi->isEmpty();
+      }));
 }
 
 void openCashEntry(const QString &code, const QVariant &number) {
@@ -152,7 +142,7 @@ void TFTKas::createDatasets() {
   detail->setStatement(Dataset::Statement::Refresh, LineRefresh);
   detail->setRefreshOptions(Dataset::RefreshAfterInsert | Dataset::RefreshAfterUpdate |
                             Dataset::RefreshBeforeEdit);
-  tnomor = new Dataset(&dm->server, QStringLiteral("tnomor"), LastLineSql, this);
+  tnomor = new Dataset(&dm->server, QStringLiteral("tnomor"), LastCashLineSql, this);
   saldo = new Dataset(&dm->server, QStringLiteral("saldo"), BalanceSql, this);
   saldo->setReadOnly(true);
 
@@ -406,16 +396,6 @@ void TFTKas::refreshBalance() {
                        : 0);
 }
 
-// The account's name from the chart of accounts.
-static QString accountName(const QVariant &code) {
-  db::Dataset *accounts = DM()->REKENING;
-  if (!accounts || !accounts->isActive() || TicketWindowHelper::isBlank(code))
-    return QString();
-  return accounts
-      ->lookup(QStringLiteral("kode"), {code.toString().trimmed()}, QStringLiteral("akun"))
-      .toString();
-}
-
 void TFTKas::lineChanged(db::Field &field) {
   if (same(field.name(), "REK"))
     detail->setValue(QStringLiteral("perkiraan"), accountName(field.value()));
@@ -431,11 +411,7 @@ void TFTKas::lineBeforePost() {
     throw db::Abort();
   }
   if (TicketWindowHelper::isBlank(detail->value(QStringLiteral("ID")))) {
-    tnomor->close();
-    tnomor->open();
-    const qint64 last = tnomor->isEmpty() ? 0 : tnomor->value(QStringLiteral("id")).toLongLong();
-    tnomor->close();
-    detail->setValue(QStringLiteral("ID"), last + 1);
+    detail->setValue(QStringLiteral("ID"), nextCashLineKey(*tnomor));
   }
   if (removeSpaces(detail->value(QStringLiteral("URAIAN")).toString()).isEmpty())
     detail->setValue(QStringLiteral("URAIAN"), accountName(detail->value(QStringLiteral("REK"))));

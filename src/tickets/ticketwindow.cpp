@@ -33,6 +33,34 @@ QString TicketWindowHelper::quotedTicket() const {
 
 // --- opening -------------------------------------------------------------------------------------
 
+QWidget *TicketWindowHelper::openOnTicket(const QVariant &number, const QString &code,
+                                          const QString &failure,
+                                          const std::function<QWidget *(const QString &)> &make,
+                                          const std::function<bool(QWidget *)> &opened) {
+  const QString ticket = requestTicket(number, code);
+  if (ticket.isEmpty()) {
+    DM()->showInfo(failure);
+    return nullptr;
+  }
+  QWidget *w = make(ticket);
+  if (!w)
+    return nullptr;
+  QPointer<QWidget> window(w);
+  bool ok = false;
+  const bool ran = ui::guard([&] { ok = opened(w); });
+  if (!window)
+    return nullptr;
+  if (!ran || !ok) {
+    if (ran)
+      DM()->showInfo(failure);
+    if (auto *helper = w->findChild<TicketWindowHelper *>(QString(), Qt::FindDirectChildrenOnly))
+      helper->closeMarker = true;
+    w->close();
+    return nullptr;
+  }
+  return w;
+}
+
 QString TicketWindowHelper::requestTicket(const QVariant &number, const QString &code) {
   TDM *dm = DM();
   dm->showStatus(QStringLiteral("Request Tiket."));
@@ -279,7 +307,10 @@ void TicketWindowHelper::closeWithoutAsking() {
 
 bool TicketWindowHelper::deleteWorkingHeader() {
   const QString statement =
-      QStringLiteral("delete from temptrans where notrans = ") + quotedTicket();
+      workingHeaderId.isValid() && !workingHeaderId.isNull()
+          ? QStringLiteral("delete from temptrans where id = ") +
+                QString::number(workingHeaderId.toLongLong())
+          : QStringLiteral("delete from temptrans where notrans = ") + quotedTicket();
   try {
     DM()->execSql(statement);
     return true;

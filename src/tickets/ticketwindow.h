@@ -63,6 +63,13 @@ public:
   // transaction's number or null for a new one), then status "Tiket :" and the number. Empty
   // when the server gave none.
   static QString requestTicket(const QVariant &number, const QString &code);
+  // A window on a ticket: the ticket from the server (as requestTicket), the window `make` builds
+  // for it, then `opened` takes the ticket (true when its working row is there). Without a ticket,
+  // or when the working row is not there, the operator reads `failure` and the window (closed
+  // without the question, when made) is not returned. The window has its helper as a direct child.
+  static QWidget *openOnTicket(const QVariant &number, const QString &code, const QString &failure,
+                               const std::function<QWidget *(const QString &ticket)> &make,
+                               const std::function<bool(QWidget *)> &opened);
   // A window's key: the prefix and the subject without blanks and punctuation.
   static QString windowKey(const QString &prefix, const QString &subject);
   // The program's window of that key (its objectName), or nullptr.
@@ -130,9 +137,11 @@ public:
   bool closeMarker = false;
   // Sets the close marker, closes the window and stops the current action (db::Abort).
   [[noreturn]] void closeWithoutAsking();
-  // "delete from temptrans where notrans = " and the quoted ticket; a failure is shown with the
-  // statement, ":", a line break and the message. False when it failed.
+  // "delete from temptrans where notrans = " and the quoted ticket (by `workingHeaderId` when it
+  // is set: a window that renames its number); a failure is shown with the statement, ":", a line
+  // break and the message. False when it failed.
   bool deleteWorkingHeader();
+  QVariant workingHeaderId;
   // Runs before the window closes for good (its datasets close there).
   std::function<void()> onClosing;
 
