@@ -1,6 +1,8 @@
 // Tokoria: the program entry.
+#include "cashcredit/UHP.h"
 #include "cashcredit/UKHP.h"
 #include "cashcredit/UKas.h"
+#include "cashcredit/UREKAPHP.h"
 #include "dataservices/udm.h"
 #include "dataservices/windowregistry.h"
 #include "mainwindow/Umain.h"
@@ -21,6 +23,7 @@ namespace {
 // module: each window registered once, in the one window registry.
 void connectWindows() {
   windows::registerWindow(QStringLiteral("ACEdituser"), [] { TFLogin::editOwnLogin(); });
+  registerReceivablesRecap();
   windows::registerDataListOpener([](const windows::DataListRequest &r) -> QWidget * {
     return openDataList(r.listName, r.title, *r.dataset, r.keyColumn);
   });
@@ -45,9 +48,10 @@ void connectWindows() {
     };
     dm.registerEditor(
         [](db::Dataset &ds) { return openEditorForDataset(ds) == QDialog::Accepted; });
-    registerTradeWindows(dm); // purchases and sales
-    registerCashWindows();    // cash and bank vouchers
-    registerCreditWindows();  // direct payables and receivables
+    registerTradeWindows(dm);    // purchases and sales
+    registerCashWindows();       // cash and bank vouchers
+    registerCreditWindows();     // direct payables and receivables
+    registerSettlementWindows(); // settlements and opening balances
   });
 }
 

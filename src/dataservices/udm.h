@@ -156,8 +156,8 @@ public:
   db::Dataset *DATAKODE = nullptr;
   db::Dataset *PB = nullptr, *PJ = nullptr, *RB = nullptr, *RJ = nullptr, *KM = nullptr,
               *KK = nullptr, *HU = nullptr, *PI = nullptr, *PH = nullptr, *PP = nullptr,
-              *PL = nullptr, *OS = nullptr, *GP = nullptr;
-  static const QStringList &transactionCodes(); // the thirteen codes above
+              *PL = nullptr, *OS = nullptr, *GP = nullptr, *OH = nullptr, *OP = nullptr;
+  static const QStringList &transactionCodes();            // the fifteen codes above
   db::Dataset *transactionList(const QString &code) const; // any case; nullptr when unknown
   // Asks the server for a transaction number (a null `number` for a new one) through the
   // procedure of the code: callkas (KK, KM, PP, PH, PI, HU), callpoin (GP), calltrans (others).
@@ -191,8 +191,8 @@ public:
   // MDESAALL (every village with its district, regency and province and a LABEL naming all four),
   // and the cascade provinsi > kabupaten > kecamatan > desa, each level showing the rows under
   // the current row above. MDESAALL is opened when the module loads.
-  db::Dataset *MPROVINSI = nullptr, *MKABUPATEN = nullptr, *MKECAMATAN = nullptr,
-              *MDESA = nullptr, *MDESAALL = nullptr;
+  db::Dataset *MPROVINSI = nullptr, *MKABUPATEN = nullptr, *MKECAMATAN = nullptr, *MDESA = nullptr,
+              *MDESAALL = nullptr;
   db::Dataset *provinsi = nullptr, *kabupaten = nullptr, *kecamatan = nullptr, *desa = nullptr;
   // The first step of the master-data step: fills the region tables from the files in `folder`
   // (default: the folder `data` beside the executable). A missing or damaged file is told to the
@@ -214,22 +214,24 @@ public:
   ui::GridLookupProperties *ExCustnama = nullptr, *ExCustKode = nullptr, *ExCustomerLabel = nullptr,
                            *ExSupNama = nullptr, *ExSupKode = nullptr, *ExSupplierLabel = nullptr,
                            *ExPegNama = nullptr, *ExPegKode = nullptr, *ExPegawaiLabel = nullptr,
-                           *ExBarangNama = nullptr, *ExBarangKode = nullptr, *ExKontakKode = nullptr,
-                           *ExKontakLabel = nullptr, *ExRek = nullptr, *ExRekKas = nullptr,
-                           *ExRekkasOpr = nullptr, *ExRekPersediaanLabel = nullptr, *ExDesaAll = nullptr;
+                           *ExBarangNama = nullptr, *ExBarangKode = nullptr,
+                           *ExKontakKode = nullptr, *ExKontakLabel = nullptr, *ExRek = nullptr,
+                           *ExRekKas = nullptr, *ExRekkasOpr = nullptr,
+                           *ExRekPersediaanLabel = nullptr, *ExDesaAll = nullptr;
   // Lookups with a plain list (no header).
   ui::LookupProperties *ExLokasi = nullptr, *ExHarga = nullptr, *ExSatuan = nullptr,
                        *ExGOLBARANG = nullptr, *ExRekHutang = nullptr, *ExRekPiutang = nullptr,
-                       *Exreklabel = nullptr, *Exrekpersediaancb = nullptr, *ExBarangLabel = nullptr,
-                       *ExProvinsi = nullptr, *ExKabupaten = nullptr, *ExKecamatan = nullptr,
-                       *ExDesa = nullptr, *ExProvinsiEx = nullptr, *ExKabupatenEx = nullptr,
-                       *ExKecamatanEx = nullptr, *ExDesaEx = nullptr, *ExDesaAll2 = nullptr;
+                       *Exreklabel = nullptr, *Exrekpersediaancb = nullptr,
+                       *ExBarangLabel = nullptr, *ExProvinsi = nullptr, *ExKabupaten = nullptr,
+                       *ExKecamatan = nullptr, *ExDesa = nullptr, *ExProvinsiEx = nullptr,
+                       *ExKabupatenEx = nullptr, *ExKecamatanEx = nullptr, *ExDesaEx = nullptr,
+                       *ExDesaAll2 = nullptr;
   // Other edit kinds.
   ui::NumberProperties *ExCalc = nullptr, *ExCalcBulat = nullptr; // "#,.##" and "#,."
-  ui::CheckProperties *ExCek = nullptr;                             // "1" / "0", posts at once
+  ui::CheckProperties *ExCek = nullptr;                           // "1" / "0", posts at once
   ui::MemoProperties *ExMemo = nullptr;
   ui::DateProperties *ExDate = nullptr, *ExDatetime = nullptr; // "dd/MM/yy", "dd/MM/yyyy HH:mm"
-  ui::TextProperties *ExRataKanan = nullptr;                    // right-aligned text
+  ui::TextProperties *ExRataKanan = nullptr;                   // right-aligned text
   ui::ImageComboProperties *ExTipeAlamat = nullptr, *ExTipeKontakPerson = nullptr;
   // Item attribute lists of the item editor (free text with a list of known values), filled by
   // the setting step: the distinct non-empty values of barang's Jenis, kelompok, Golongan and
@@ -253,7 +255,11 @@ public:
 
   // --- status line, messages, roles and supervisor codes ----------------------------------------
   // The pictures of the connection panel (status panel 0), by number.
-  enum ConnectionPicture { PictureDisconnected = 12, PictureConnecting = 13, PictureConnected = 14 };
+  enum ConnectionPicture {
+    PictureDisconnected = 12,
+    PictureConnecting = 13,
+    PictureConnected = 14
+  };
   void setStatusPanel(int index, const QString &text);
   void setStatusPicture(int index, int picture);
   void showStatus(const QString &text);
@@ -345,8 +351,8 @@ public:
   std::function<void()> reportMenuStep;
 
   // The three preparation steps start-up runs after login, in this order.
-  void settingStep();    // btsetting: the item attribute lists
-  void dashboardStep();  // btrefresh: the dashboard's queries and its preview
+  void settingStep();   // btsetting: the item attribute lists
+  void dashboardStep(); // btrefresh: the dashboard's queries and its preview
   // btmasterdata: the region tables (a missing or damaged file ends the program after its
   // message), the menus, the page rights, the master lists, the supervisor codes, the operator's
   // cash accounts and the workstation. A computer not in `klien` gets the master data
@@ -356,8 +362,8 @@ public:
   // The menu step of the master-data step (the main window's menus), installed at start-up.
   std::function<void()> menuStep;
   // This workstation's row of `klien` (KLIEN = the workstation code).
-  db::Dataset PC{&server, QStringLiteral("PC"), QStringLiteral("select * from klien where KLIEN=:KLIEN"),
-                 this};
+  db::Dataset PC{&server, QStringLiteral("PC"),
+                 QStringLiteral("select * from klien where KLIEN=:KLIEN"), this};
   // Where the master-data step reads the region files; empty: the folder `data` beside the
   // program.
   static QString regionFolder;

@@ -46,14 +46,22 @@ const ListColumns Lists[] = {
     {"PP", "id, notrans, kdtrans, kdpc, nobukti, tanggal, idkontak, kontak, idpegawai, pegawai, "
            "nilai, keterangan, referensi, rek_kredit, rek_kas, operator, dibuat, aksesakhir, "
            "volakses, catatan, tgldibukukan"},
-    {"PL", "id, notrans, kdpc, kdtrans, nobukti, idkontak, tanggal, kontak, idpegawai, pegawai, "
-           "idpengirim, pengirim, qty, keterangan, idlokasi, lokasi asal, idlokasi2, lokasi2 tujuan"},
+    {"PL",
+     "id, notrans, kdpc, kdtrans, nobukti, idkontak, tanggal, kontak, idpegawai, pegawai, "
+     "idpengirim, pengirim, qty, keterangan, idlokasi, lokasi asal, idlokasi2, lokasi2 tujuan"},
     {"OS", "id, notrans, kdtrans, kdpc, nobukti, referensi, tanggal, idlokasi, lokasi, idkontak, "
            "kontak, idpegawai, pegawai, idpengirim, pengirim, keterangan, hpp nilai, rek_kas, "
            "operator, dibuat, aksesakhir, volakses, catatan, pengirimantgl, termin, tgldibukukan"},
     {"GP", "id, notrans, kdpc, nobukti, tanggal, idkontak, kontak, idpegawai, pegawai, nilai, "
            "biaya, diskon, nilaitotal, bayar, keterangan, rek_kas, operator, dibuat, aksesakhir, "
            "volakses, catatan, tgldibukukan"},
+    // Opening balances of payables and receivables: what is owed, by whom and when it falls due.
+    {"OH", "id, notrans, kdtrans, kdpc, nobukti, referensi, tanggal, idkontak, kontak, idpegawai, "
+           "pegawai, rek_kredit, keterangan, kredit, pembayaran, potongnota, saldo, operator, "
+           "dibuat, aksesakhir, volakses, tgldibukukan, catatan"},
+    {"OP", "id, notrans, kdtrans, kdpc, nobukti, referensi, tanggal, idkontak, kontak, idpegawai, "
+           "pegawai, rek_kredit, keterangan, kredit, pembayaran, potongnota, saldo, operator, "
+           "dibuat, aksesakhir, volakses, tgldibukukan, catatan"},
 };
 
 } // namespace
@@ -76,7 +84,8 @@ db::Dataset *TDM::transactionList(const QString &code) const {
 void TDM::createTransactionLists() {
   DATAKODE = sharedDataset(QStringLiteral("DATAKODE"), QStringLiteral("Select * from datakode"));
 
-  db::Dataset **members[] = {&PB, &PJ, &RB, &RJ, &KM, &KK, &HU, &PI, &PH, &PP, &PL, &OS, &GP};
+  db::Dataset **members[] = {&PB, &PJ, &RB, &RJ, &KM, &KK, &HU, &PI,
+                             &PH, &PP, &PL, &OS, &GP, &OH, &OP};
   const QDateTime now = QDateTime::currentDateTime();
   int i = 0;
   for (const ListColumns &l : Lists) {
@@ -89,7 +98,8 @@ void TDM::createTransactionLists() {
     list->setParam(QStringLiteral("KODE"), code);
     list->setParam(QStringLiteral("TGL1"), monthStart(now).date());
     list->setParam(QStringLiteral("TGL2"), monthEnd(now).date());
-    list->setStatement(db::Dataset::Statement::Delete, QStringLiteral("delete from tr where id = :OLD_ID;"));
+    list->setStatement(db::Dataset::Statement::Delete,
+                       QStringLiteral("delete from tr where id = :OLD_ID;"));
     bindCommonRules(*list);
     list->beforeDelete.add([this](db::Dataset &d) { DATAbdelete(d); });
     list->afterInsert.add([this](db::Dataset &d) { TRAfterInsert(d); });
@@ -112,9 +122,11 @@ QString TDM::requestTransNumber(const QVariant &number, const QString &code) {
                          QStringLiteral("PH"), QStringLiteral("PI"), QStringLiteral("HU")}))
     bantu.setSql(QStringLiteral("CALL callkas(:notransx, :kdpcx, :kdtransx, :operatorx, @hasil)"));
   else if (upper == QLatin1String("GP"))
-    bantu.setSql(QStringLiteral("CALL callpoin(:notransx, :kdpcx, :kdtransx, :operatorx, null, null, @hasil)"));
+    bantu.setSql(QStringLiteral(
+        "CALL callpoin(:notransx, :kdpcx, :kdtransx, :operatorx, null, null, @hasil)"));
   else
-    bantu.setSql(QStringLiteral("CALL calltrans(:notransx, :kdpcx, :kdtransx, :operatorx, @hasil)"));
+    bantu.setSql(
+        QStringLiteral("CALL calltrans(:notransx, :kdpcx, :kdtransx, :operatorx, @hasil)"));
   const bool isNull = !number.isValid() || number.isNull();
   bantu.setParam(QStringLiteral("notransx"), isNull ? QVariant() : number);
   bantu.setParam(QStringLiteral("kdpcx"), workstationCode());

@@ -1,5 +1,6 @@
 #include "cashfixture.h"
 
+#include "cashcredit/UHP.h"
 #include "cashcredit/UKHP.h"
 #include "cashcredit/UKas.h"
 #include "dataservices/udm.h"
@@ -30,6 +31,8 @@ void CashFixture::closeWindows() {
       helper = &cash->ticketHelper();
     else if (auto *credit = qobject_cast<TFKHP *>(w))
       helper = &credit->ticketHelper();
+    else if (auto *settlement = qobject_cast<TFTHP *>(w))
+      helper = &settlement->ticketHelper();
     if (helper && w->isVisible()) {
       helper->closeMarker = true;
       w->close();
@@ -64,6 +67,32 @@ TFKHP *CashFixture::credit(const QString &code, const QVariant &number) {
     QCoreApplication::processEvents();
   }
   return w;
+}
+
+TFTHP *CashFixture::settlement(const QString &code, const QVariant &number) {
+  TFTHP *w = prepareSettlementEntry(code, number);
+  if (w) {
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->Tanggal->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+  }
+  return w;
+}
+
+QString CashFixture::postedCredit(const QString &code, int contact, double amount,
+                                  const QString &account) {
+  const QString sql =
+      QStringLiteral("call callkas(null, 'K09', '%1', 'SITI', @h);\n"
+                     "set @id = (select id from temptrans where notrans = @h);\n"
+                     "update temptrans set idkontak = %2, kredit = %3, rek_kredit = '%4', "
+                     "tempo = curdate() + interval 30 day where id = @id;\n"
+                     "call postkas(@h);\ndelete from temptrans where id = @id;\nselect @h;")
+          .arg(code)
+          .arg(contact)
+          .arg(amount, 0, 'f', 2)
+          .arg(account);
+  return testdb::admin(params, sql).trimmed().split(u'\n').last().trimmed();
 }
 
 QString CashFixture::postedVoucher(const QString &code, const QString &cashAccount,

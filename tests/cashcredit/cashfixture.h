@@ -11,6 +11,7 @@
 class TDM;
 class TFTKas;
 class TFKHP;
+class TFTHP;
 
 struct CashFixture {
   testdb::Params params;
@@ -26,10 +27,13 @@ struct CashFixture {
 
   TFTKas *voucher(const QString &code, const QVariant &number = QVariant());
   TFKHP *credit(const QString &code, const QVariant &number = QVariant());
+  TFTHP *settlement(const QString &code, const QVariant &number = QVariant());
 
   QString value(const QString &sql) const { return testdb::admin(params, sql).trimmed(); }
   // A cash voucher posted by the server on another workstation, its working row gone: the
   // account of each line and its amount. Its number.
+  // A direct payable (HU) or receivable (PI) of the contact posted the same way; its number.
+  QString postedCredit(const QString &code, int contact, double amount, const QString &account);
   QString postedVoucher(const QString &code, const QString &cashAccount,
                         const QList<QPair<QString, double>> &lines);
 };
