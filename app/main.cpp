@@ -9,6 +9,7 @@
 #include "start/preparation.h"
 #include "start/startup.h"
 #include "start/ulogin.h"
+#include "trade/UTRetur.h"
 #include "trade/Utrans2.h"
 
 #include <QApplication>
@@ -42,7 +43,8 @@ void connectWindows() {
         main->getmenulaporan();
     };
     dm.registerEditor([](db::Dataset &ds) { return openEditorForDataset(ds) == QDialog::Accepted; });
-    registerTradeWindows(dm); // purchases and sales
+    registerTradeWindows(dm);  // purchases and sales
+    registerReturnWindows(dm); // purchase and sales returns
   });
 }
 

@@ -14,11 +14,7 @@
 #include "ui/ucxcari.h"
 #include "ui/wordfilter.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QLineEdit>
 #include <QTableView>
-#include <QTimer>
 
 namespace {
 
@@ -70,21 +66,7 @@ ItemLines::ItemLines(TicketWindowHelper &ticket, LinesHeader &header, db::Datase
 void ItemLines::setGrid(ui::DataGrid *grid) {
   m_grid = grid;
   if (grid)
-    grid->table()->installEventFilter(this);
-}
-
-bool ItemLines::eventFilter(QObject *watched, QEvent *event) {
-  if (m_grid && watched == m_grid->table() && event->type() == QEvent::FocusIn)
-    QTimer::singleShot(0, this, [this] {
-      if (m_grid && m_grid->table()->hasFocus() && m_grid->view() &&
-          m_grid->view()->dataset() == &m_lines && m_lines.isActive() && m_lines.rowCount() == 0 &&
-          !m_lines.isEditing())
-        ui::guard([this] {
-          m_lines.append();
-          focusColumn("KODE");
-        });
-    });
-  return QObject::eventFilter(watched, event);
+    TicketWindowHelper::startFirstLineOnEntry(grid, m_lines, [this] { focusColumn("KODE"); });
 }
 
 double ItemLines::number(const char *field) const {
@@ -185,13 +167,7 @@ void ItemLines::keyDown(ui::GridKey &k) {
   }
   // Enter in an empty code cell opens the search list.
   if ((k.key == Qt::Key_Return || k.key == Qt::Key_Enter) && is(field, "KODE")) {
-    QString typed;
-    if (k.editing) {
-      if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
-        typed = edit->text();
-    } else if (m_lines.isActive() && m_lines.currentRow() >= 0) {
-      typed = m_lines.value(QStringLiteral("KODE")).toString();
-    }
+    const QString typed = TicketWindowHelper::cellText(k, m_lines, QStringLiteral("KODE"));
     if (removeSpaces(typed).isEmpty()) {
       k.handled = true;
       ui::guard([this] { searchItem(QString()); });
@@ -199,19 +175,7 @@ void ItemLines::keyDown(ui::GridKey &k) {
     }
   }
   // Down from the last line starts the next one.
-  if (k.key == Qt::Key_Down && !k.modifiers && m_grid && m_lines.isActive() &&
-      m_lines.rowCount() > 0 && m_lines.currentRow() == m_lines.rowCount() - 1 &&
-      m_grid->view()->appendingAllowed()) {
-    if (k.editing)
-      m_grid->commitEditor();
-    k.handled = true;
-    ui::guard([this] {
-      if (m_lines.state() == db::Dataset::State::Insert && !m_lines.isModified())
-        return; // the new line is there already
-      m_lines.append();
-      focusColumn("KODE");
-    });
-  }
+  TicketWindowHelper::appendOnDown(m_grid, m_lines, k, [this] { focusColumn("KODE"); });
 }
 
 // The search list over the items, with the typed text (or none); a pick fills the line.
@@ -561,14 +525,19 @@ void ItemLines::refuseOversized() {
 
 // A refusal the connection's rule passed on (the operator declined to reconnect).
 void ItemLines::postError(const QString &message) {
+  tellRefusedLine(message, [this](const char *field) { focusColumn(field); });
+}
+
+void ItemLines::tellRefusedLine(const QString &message,
+                                const std::function<void(const char *field)> &focus) {
   if (message.contains(QLatin1String("CEKSTOK"), Qt::CaseInsensitive)) {
     ui::showMessage(QStringLiteral("Stok Barang tidak Mencukupi"));
-    focusColumn("QTYNOTA");
+    focus("QTYNOTA");
     throw db::Abort();
   }
   if (message.contains(QLatin1String("UNIQUE KEY"))) {
     ui::showMessage(QStringLiteral("Barang Sudah ada dalam nota"));
-    focusColumn("KODE");
+    focus("KODE");
     throw db::Abort();
   }
 }

@@ -91,8 +91,11 @@ public:
   // Moves the grid's focus to the field's column in the layout shown.
   void focusColumn(const char *field);
 
-protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
+  // A refusal of a line that the connection's rule passed on, told in the lines' words: short of
+  // stock ("CEKSTOK") or the item already in the ticket ("UNIQUE KEY"); `focus` gets the column
+  // to correct and the save ends quietly (db::Abort). Any other message returns.
+  static void tellRefusedLine(const QString &message,
+                              const std::function<void(const char *field)> &focus);
 
 private:
   void beforeInsert();
