@@ -15,6 +15,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -380,6 +381,14 @@ void TFTRetur::createKeys() {
   m_ticket->pressOnKey(Qt::Key_F9, btSimpan, H::InLines);
   m_ticket->pressOnKey(Qt::Key_F10, BTCetak, H::InLines);
   m_ticket->installKeys();
+}
+
+void TFTRetur::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 // ================================================================================================

@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QVariant>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -113,6 +114,11 @@ public:
   // What the ticket pays back in money: the lines not deducted and what deducted lines exceed
   // of their invoices' remainders (the server pays that back as well).
   double paidBack() const;
+
+protected:
+  // Esc closes the window through btbatal on the header and footer; an Esc the lines leave
+  // unused does not end the dialog behind the closing rules' back.
+  void keyPressEvent(QKeyEvent *event) override;
 
 private:
   // UTRetur.cpp

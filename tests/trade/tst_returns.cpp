@@ -368,6 +368,40 @@ private Q_SLOTS:
     QCOMPARE(savedLines(w), 0);
   }
 
+  // A posted return opened again from its list shows its lines; saved without them it goes, and
+  // what it deducted and brought into stock goes with it. Esc in the lines leaves the window.
+  void aPostedReturnWithoutLinesGoes() {
+    ScriptedPrompts prompts;
+    const Earlier sale = post(QStringLiteral("PJ"), Customer, 4, 10000, 0);
+    const double stockBefore = f.stock(1, Item);
+    TFTRetur *w = open(QStringLiteral("RJ"));
+    header(w, Customer);
+    returnLine(w, sale.line, 1);
+    const QString ticket = w->ticket();
+    prompts.answer(ui::Answer::No);
+    press(w, Qt::Key_F9);
+    QCOMPARE(remainder(sale.number), 30000.0);
+    QCOMPARE(f.stock(1, Item), stockBefore + 1);
+
+    TFTRetur *again = open(QStringLiteral("RJ"), ticket);
+    QVERIFY(again);
+    QCOMPARE(again->ticket(), ticket);
+    QCOMPARE(again->Detail->rowCount(), 1);
+    QCOMPARE(value(again->Detail, "QTYNOTA"), 1.0);
+    QCOMPARE(value(again->Transaksi, "KREDIT"), 10000.0);
+    QTest::keyClick(again->cxGrid1->table(), Qt::Key_Escape);
+    QVERIFY(again->isVisible());
+    again->Detail->remove();
+    prompts.clear();
+    press(again, Qt::Key_F9);
+    QVERIFY(prompts.texts().isEmpty()); // no question after a return without lines
+    QCOMPARE(f.value(QStringLiteral("select count(*) from tr where notrans = '%1'").arg(ticket)),
+             QStringLiteral("0"));
+    QCOMPARE(remainder(sale.number), 40000.0);
+    QCOMPARE(f.stock(1, Item), stockBefore);
+    QVERIFY(again->Transaksi->isEmpty());
+  }
+
   // The whole way by keys: a credit sale of two boxes of ten, the sales-return list, F2, the
   // customer and location, Enter on an empty code to pick the sale's line, one box, F10.
   void aSalesReturnByKeysFromTheList() {
