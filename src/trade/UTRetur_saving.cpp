@@ -149,14 +149,14 @@ void TFTRetur::declareNote() {
       .setBold()
       .setWordWrap(false);
   head.addText({width - 30, 0, 30, L}, QStringLiteral("[Page#] / [TotalPages#]")).alignRight();
-  head.addText(QStringLiteral("L1"), {0, 3 * L, 24, 4 * L},
+  head.addText(QStringLiteral("L1"), {0, 3 * L, 26, 4 * L},
                QStringLiteral("TANGGAL\nNO. FAKTUR\nSALES\nOPERATOR"))
       .setWordWrap(false);
-  head.addText({24, 3 * L, 74, 4 * L},
-               QStringList{QString::fromLatin1(DateValue), QString::fromLatin1(NumberValue),
-                           QString::fromLatin1(SalesValue), QString::fromLatin1(OperatorValue)}
-                   .join(u'\n'))
-      .setWordWrap(false);
+  // The values stand without the invoice's colons: the third label carries its own.
+  QStringList values;
+  for (const char *value : {DateValue, NumberValue, SalesValue, OperatorValue})
+    values << QString::fromLatin1(value).mid(2);
+  head.addText({26, 3 * L, 74, 4 * L}, values.join(u'\n')).setWordWrap(false);
   head.addText(QStringLiteral("kepada"), {104, 3 * L, width - 104, 5 * L},
                QStringLiteral("KEPADA : \n[DSDATAT.\"NAMA_KONTAK\"]\n[DSDATAT.\"ALAMAT_KIRIM\"]"));
 

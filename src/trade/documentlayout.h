@@ -30,6 +30,7 @@ void addFacts(report::Band &head, int first,
 report::Band &addHead(report::Page &page, double lines, const QString &title,
                       std::initializer_list<std::pair<const char *, const char *>> facts);
 
+// The facts of a head as the invoices print them, each after ": ".
 extern const char *const DateValue;
 extern const char *const NumberValue;
 extern const char *const SalesValue;
