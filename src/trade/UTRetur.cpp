@@ -22,17 +22,19 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 const QString HeaderSql = QStringLiteral("select * from temptrans where NOTRANS = :NOTRANS");
 const QString CodeSql = QStringLiteral("Select * from datakode where kode=:KODE");
 const QString OldBalanceSql =
     QStringLiteral("select sum(Saldo) from transaksi where idkontak= :idKONTAK and id <> :idtrans");
-// What deducted lines ask of their invoices beyond what those still owe (this ticket's own
-// earlier deduction counts back): the server pays it back.
-const QString ExcessSql = QStringLiteral(
-    "select coalesce(sum(greatest(x.v - greatest(coalesce(k.saldo, 0) + coalesce(p.n, 0), 0), "
-    "0)), 0)\n"
+// What the deducted lines take off their invoices: each invoice at most what it still owes (this
+// ticket's own earlier deduction counts back), the lines valued after the header discount.
+const QString DeductibleSql = QStringLiteral(
+    "select coalesce(sum(least(x.v * :share, greatest(coalesce(k.saldo, 0) + coalesce(p.n, 0), "
+    "0))), 0)\n"
     "from (select refidtrans, sum(total) v from tempdet where idtrans = :id and potong_nota = 1 "
     "and refidtrans is not null group by refidtrans) x\n"
     "left join trkredit k on k.id = x.refidtrans\n"
@@ -488,11 +490,19 @@ void TFTRetur::followPaidBack() {
 double TFTRetur::paidBack() const {
   if (!Transaksi->isActive() || Transaksi->isEmpty())
     return 0;
-  const double paid = Transaksi->value(QStringLiteral("BAYAR")).toDouble();
   const QVariant id = Transaksi->value(QStringLiteral("ID"));
   if (TicketWindowHelper::isBlank(id))
-    return paid;
-  return paid + DM()->server.scalar(ExcessSql, {{QStringLiteral("id"), id}}).toDouble();
+    return 0;
+  // As the server books it: the total less what the invoices take.
+  const double value = Transaksi->value(QStringLiteral("NILAI")).toDouble();
+  const double total = Transaksi->value(QStringLiteral("NILAITOTAL")).toDouble();
+  const double share = value != 0 ? total / value : 0;
+  const double deducted =
+      DM()->server
+          .scalar(DeductibleSql, {{QStringLiteral("id"), id}, {QStringLiteral("share"), share}})
+          .toDouble();
+  const double back = total - deducted;
+  return std::abs(back) < 0.005 ? 0 : back;
 }
 
 void TFTRetur::hitunghp() {

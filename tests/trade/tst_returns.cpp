@@ -241,6 +241,12 @@ private Q_SLOTS:
     QCOMPARE(
         f.value(QStringLiteral("select count(*) from temptrans where notrans = '%1'").arg(ticket)),
         QStringLiteral("0"));
+    // The journal balances; the cash account pays back only what the invoice did not take.
+    QCOMPARE(f.value(QStringLiteral("select concat(round(sum(debit) - sum(kredit)), '/', "
+                                    "round(sum(if(rek = '110.01', kredit, 0)))) from j inner "
+                                    "join tr t on t.id = j.idtrans where t.notrans = '%1'")
+                         .arg(ticket)),
+             deducted ? QStringLiteral("0/0") : QStringLiteral("0/87000"));
   }
 
   // Unticking "PN" moves the line's total into what is paid back once the line is saved.
@@ -283,6 +289,25 @@ private Q_SLOTS:
     press(w, Qt::Key_F9);
     QCOMPARE(prompts.texts().value(1), QStringLiteral("Membuat Transaksi Baru?"));
     QCOMPARE(remainder(sale.number), 0.0);
+  }
+
+  // The header discount lowers what the lines deduct, as the server spreads it: an invoice that
+  // still owes the discounted value takes all of it and nothing is paid back.
+  void theHeaderDiscountLowersWhatIsDeducted() {
+    ScriptedPrompts prompts;
+    const Earlier sale = post(QStringLiteral("PJ"), Customer, 2, 10000, 1000);
+    TFTRetur *w = open(QStringLiteral("RJ"));
+    header(w, Customer);
+    returnLine(w, sale.line, 2);
+    QCOMPARE(w->paidBack(), 1000.0);
+    w->Transaksi->setValue(QStringLiteral("DISKON"), 2000);
+    QCOMPARE(value(w->Transaksi, "NILAITOTAL"), 18000.0);
+    QCOMPARE(w->paidBack(), 0.0);
+    QVERIFY(!w->eREK_KAS->isEnabled());
+    prompts.answer(ui::Answer::No);
+    press(w, Qt::Key_F9);
+    QCOMPARE(prompts.texts().value(1), QStringLiteral("Membuat Transaksi Baru?"));
+    QCOMPARE(remainder(sale.number), 1000.0);
   }
 
   // A line whose quantity becomes 0 is removed instead of saved; a new one is never written.
