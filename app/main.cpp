@@ -13,6 +13,7 @@
 #include "start/preparation.h"
 #include "start/startup.h"
 #include "start/ulogin.h"
+#include "trade/UTRetur.h"
 #include "trade/Utrans2.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ void connectWindows() {
     dm.registerEditor(
         [](db::Dataset &ds) { return openEditorForDataset(ds) == QDialog::Accepted; });
     registerTradeWindows(dm);    // purchases and sales
+    registerReturnWindows(dm);   // purchase and sales returns
     registerCashWindows();       // cash and bank vouchers
     registerCreditWindows();     // direct payables and receivables
     registerSettlementWindows(); // settlements and opening balances

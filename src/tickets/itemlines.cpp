@@ -1,7 +1,5 @@
 #include "tickets/itemlines.h"
 
-#include "tickets/linesgrid.h"
-
 #include "common/datasethelpers.h"
 #include "common/displayformat.h"
 #include "common/numberutils.h"
@@ -16,11 +14,7 @@
 #include "ui/ucxcari.h"
 #include "ui/wordfilter.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QLineEdit>
 #include <QTableView>
-#include <QTimer>
 
 namespace {
 
@@ -71,9 +65,8 @@ ItemLines::ItemLines(TicketWindowHelper &ticket, LinesHeader &header, db::Datase
 
 void ItemLines::setGrid(ui::DataGrid *grid) {
   m_grid = grid;
-  delete m_linesGrid;
-  m_linesGrid =
-      grid ? new LinesGrid(m_ticket, *grid, m_lines, QStringLiteral("KODE"), this) : nullptr;
+  if (grid)
+    TicketWindowHelper::startFirstLineOnEntry(grid, m_lines, [this] { focusColumn("KODE"); });
 }
 
 double ItemLines::number(const char *field) const {
@@ -154,11 +147,8 @@ void ItemLines::stockAtLocationChanged() {
 
 void ItemLines::keyDown(ui::GridKey &k) {
   // F5 to F12 act in the lines as on the header.
-  if (k.key >= Qt::Key_F5 && k.key <= Qt::Key_F12) {
-    if (m_linesGrid)
-      m_linesGrid->keyDown(k);
+  if (m_ticket.linesFunctionKey(m_grid, k))
     return;
-  }
   const GridColumn *focused = m_grid ? m_grid->focusedColumn() : nullptr;
   const QString field = focused ? focused->fieldName() : QString();
   // The discount takes only what a chained percentage is written with.
@@ -172,13 +162,7 @@ void ItemLines::keyDown(ui::GridKey &k) {
   }
   // Enter in an empty code cell opens the search list.
   if ((k.key == Qt::Key_Return || k.key == Qt::Key_Enter) && is(field, "KODE")) {
-    QString typed;
-    if (k.editing) {
-      if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
-        typed = edit->text();
-    } else if (m_lines.isActive() && m_lines.currentRow() >= 0) {
-      typed = m_lines.value(QStringLiteral("KODE")).toString();
-    }
+    const QString typed = TicketWindowHelper::cellText(k, m_lines, QStringLiteral("KODE"));
     if (removeSpaces(typed).isEmpty()) {
       k.handled = true;
       ui::guard([this] { searchItem(QString()); });
@@ -186,8 +170,7 @@ void ItemLines::keyDown(ui::GridKey &k) {
     }
   }
   // Down from the last line starts the next one.
-  if (m_linesGrid)
-    m_linesGrid->keyDown(k);
+  TicketWindowHelper::appendOnDown(m_grid, m_lines, k, [this] { focusColumn("KODE"); });
 }
 
 // The search list over the items, with the typed text (or none); a pick fills the line.
@@ -537,14 +520,19 @@ void ItemLines::refuseOversized() {
 
 // A refusal the connection's rule passed on (the operator declined to reconnect).
 void ItemLines::postError(const QString &message) {
+  tellRefusedLine(message, [this](const char *field) { focusColumn(field); });
+}
+
+void ItemLines::tellRefusedLine(const QString &message,
+                                const std::function<void(const char *field)> &focus) {
   if (message.contains(QLatin1String("CEKSTOK"), Qt::CaseInsensitive)) {
     ui::showMessage(QStringLiteral("Stok Barang tidak Mencukupi"));
-    focusColumn("QTYNOTA");
+    focus("QTYNOTA");
     throw db::Abort();
   }
   if (message.contains(QLatin1String("UNIQUE KEY"))) {
     ui::showMessage(QStringLiteral("Barang Sudah ada dalam nota"));
-    focusColumn("KODE");
+    focus("KODE");
     throw db::Abort();
   }
 }

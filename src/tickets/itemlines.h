@@ -91,6 +91,12 @@ public:
   // Moves the grid's focus to the field's column in the layout shown.
   void focusColumn(const char *field);
 
+  // A refusal of a line that the connection's rule passed on, told in the lines' words: short of
+  // stock ("CEKSTOK") or the item already in the ticket ("UNIQUE KEY"); `focus` gets the column
+  // to correct and the save ends quietly (db::Abort). Any other message returns.
+  static void tellRefusedLine(const QString &message,
+                              const std::function<void(const char *field)> &focus);
+
 private:
   void beforeInsert();
   void newRecord();
@@ -115,7 +121,6 @@ private:
   LinesHeader &m_header;
   db::Dataset &m_lines, &m_units, &m_posted, &m_locationStock;
   ui::DataGrid *m_grid = nullptr;
-  class LinesGrid *m_linesGrid = nullptr;
   ui::GridView *m_search = nullptr;
   Options m_options;
   bool m_kodeMarker = false;                  // KODE is being written by fillLineFromItem

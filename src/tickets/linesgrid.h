@@ -31,9 +31,6 @@ public:
   void focusColumn(const QString &field);
   const QString &firstField() const { return m_firstField; }
 
-protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
   TicketWindowHelper &m_ticket;
   QPointer<ui::DataGrid> m_grid;

@@ -3,9 +3,11 @@
 #include "common/textutils.h"
 #include "dataservices/udm.h"
 #include "db/sqltext.h"
+#include "ui/datagrid.h"
 #include "ui/dbedits.h"
 #include "ui/gridview.h"
 #include "ui/guard.h"
+#include "ui/lookupedit.h"
 #include "ui/prompts.h"
 #include "ui/report/report.h"
 #include "ui/report/reportpreview.h"
@@ -15,10 +17,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 
 TicketWindowHelper::TicketWindowHelper(QWidget *window, const QString &code)
     : QObject(window), m_window(window), m_code(code) {
@@ -350,6 +356,54 @@ void TicketWindowHelper::deletePosted() {
   DM()->execSql(QStringLiteral("delete from tr where notrans = ") + quotedTicket());
 }
 
+// --- a change by the operator --------------------------------------------------------------------
+
+namespace {
+
+// Follows whether the operator works in the edit: from its focus until the focus has gone
+// elsewhere (its list open counts as in the edit).
+class OperatorChangeWatch : public QObject {
+public:
+  OperatorChangeWatch(ui::LookupEditBase *edit, std::function<void()> action)
+      : QObject(edit), m_edit(edit), m_action(std::move(action)) {
+    edit->installEventFilter(this);
+    edit->lineEdit()->installEventFilter(this);
+    connect(edit, &ui::LookupEditBase::editValueChanged, this, [this] {
+      if (m_focus)
+        ui::guard(m_action);
+    });
+  }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::FocusIn) {
+      m_focus = true;
+    } else if (event->type() == QEvent::FocusOut &&
+               static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+      // Later: a value the edit writes as it loses the focus still counts.
+      QTimer::singleShot(0, this, [this] {
+        QWidget *focus = QApplication::focusWidget();
+        if (!m_edit->isDroppedDown() &&
+            !(focus && (focus == m_edit || m_edit->isAncestorOf(focus))))
+          m_focus = false;
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  ui::LookupEditBase *m_edit;
+  std::function<void()> m_action;
+  bool m_focus = false;
+};
+
+} // namespace
+
+void TicketWindowHelper::actOnOperatorChange(ui::LookupEditBase *edit,
+                                             std::function<void()> action) {
+  new OperatorChangeWatch(edit, std::move(action));
+}
+
 // --- lines ---------------------------------------------------------------------------------------
 
 void TicketWindowHelper::relocateLines(db::Dataset &lines, const QVariant &location,
@@ -383,6 +437,86 @@ void TicketWindowHelper::relocateLines(db::Dataset &lines, const QVariant &locat
     lines.cancel();
   if (current.isValid())
     lines.locate(QStringLiteral("ID"), current);
+}
+
+namespace {
+
+// Starts the first line when the grid gets the focus with no line to show.
+class FirstLineOnEntry : public QObject {
+public:
+  FirstLineOnEntry(ui::DataGrid *grid, db::Dataset &lines, std::function<void()> startLine)
+      : QObject(grid), m_grid(grid), m_lines(lines), m_startLine(std::move(startLine)) {
+    grid->table()->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::FocusIn)
+      QTimer::singleShot(0, this, [this] {
+        if (m_grid->table()->hasFocus() && m_grid->view() &&
+            m_grid->view()->dataset() == &m_lines && m_lines.isActive() &&
+            m_lines.rowCount() == 0 && !m_lines.isEditing())
+          ui::guard([this] {
+            m_lines.append();
+            if (m_startLine)
+              m_startLine();
+          });
+      });
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  ui::DataGrid *m_grid;
+  db::Dataset &m_lines;
+  std::function<void()> m_startLine;
+};
+
+} // namespace
+
+void TicketWindowHelper::startFirstLineOnEntry(ui::DataGrid *grid, db::Dataset &lines,
+                                               std::function<void()> startLine) {
+  new FirstLineOnEntry(grid, lines, std::move(startLine));
+}
+
+bool TicketWindowHelper::linesFunctionKey(ui::DataGrid *grid, ui::GridKey &k) {
+  if (k.key < Qt::Key_F5 || k.key > Qt::Key_F12 ||
+      (k.modifiers & (Qt::ControlModifier | Qt::AltModifier)))
+    return false;
+  if (k.editing && grid)
+    grid->commitEditor();
+  k.handled = linesKey(k.key, k.modifiers);
+  return true;
+}
+
+bool TicketWindowHelper::appendOnDown(ui::DataGrid *grid, db::Dataset &lines, ui::GridKey &k,
+                                      const std::function<void()> &startLine) {
+  if (k.key != Qt::Key_Down || k.modifiers || !grid || !grid->view() || !lines.isActive() ||
+      lines.rowCount() == 0 || lines.currentRow() != lines.rowCount() - 1 ||
+      !grid->view()->appendingAllowed())
+    return false;
+  if (k.editing)
+    grid->commitEditor();
+  k.handled = true;
+  ui::guard([&] {
+    if (lines.state() == db::Dataset::State::Insert && !lines.isModified())
+      return; // the new line is there already
+    lines.append();
+    if (startLine)
+      startLine();
+  });
+  return true;
+}
+
+QString TicketWindowHelper::cellText(const ui::GridKey &k, db::Dataset &lines,
+                                     const QString &field) {
+  if (k.editing) {
+    if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+      return edit->text();
+    return QString();
+  }
+  if (lines.isActive() && lines.currentRow() >= 0)
+    return lines.value(field).toString();
+  return QString();
 }
 
 // --- printing ------------------------------------------------------------------------------------

@@ -41,8 +41,11 @@ namespace report {
 class Report;
 }
 namespace ui {
+class DataGrid;
 class GridView;
-}
+class LookupEditBase;
+struct GridKey;
+} // namespace ui
 
 class TicketWindowHelper : public QObject {
   Q_OBJECT
@@ -152,12 +155,33 @@ public:
   // "delete from tr where notrans = " + quoted ticket: the posted transaction of this number.
   void deletePosted();
 
+  // Runs `action` when the operator changes the edit's value: only while the edit has the focus
+  // (a pick from its list included, and a value it writes as it loses the focus), so a value
+  // shown when the header loads does nothing.
+  static void actOnOperatorChange(ui::LookupEditBase *edit, std::function<void()> action);
+
   // --- lines -------------------------------------------------------------------------------------
   // The ticket's location moved: every line takes it (a line being edited is saved first, or
   // dropped when it has no id yet); `alsoOnEach` may change more on each line. The current line
   // stays current. A failure is shown as "Kesalahan Update Detail Lokasi :" and the message.
   static void relocateLines(db::Dataset &lines, const QVariant &location,
                             const std::function<void(db::Dataset &)> &alsoOnEach = {});
+
+  // The lines grid as the lines of a ticket are typed: entering it while it shows no line starts
+  // the first one; `startLine` then puts the focus where a line begins.
+  static void startFirstLineOnEntry(ui::DataGrid *grid, db::Dataset &lines,
+                                    std::function<void()> startLine);
+  // For the grid's key handler: F5 to F12 act in the lines as on the header (only those set
+  // InLines), the line being typed written first. True when the key was one of them.
+  bool linesFunctionKey(ui::DataGrid *grid, ui::GridKey &key);
+  // For the grid's key handler: Down from the last line starts the next one (a new line still
+  // untouched stays the one). True when the key was taken.
+  static bool appendOnDown(ui::DataGrid *grid, db::Dataset &lines, ui::GridKey &key,
+                           const std::function<void()> &startLine);
+
+  // What the focused cell holds as the key arrives: the cell editor's text while it is open, else
+  // the current line's value of `field`.
+  static QString cellText(const ui::GridKey &key, db::Dataset &lines, const QString &field);
 
   // --- printing --------------------------------------------------------------------------------
   // The shop's letterhead on a document: PERUSAHAAN, BIDANG, ALAMAT and the town line KOTA, each

@@ -14,9 +14,7 @@
 #include "ui/lookupedit.h"
 #include "ui/tabhost.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +23,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -640,22 +637,6 @@ bool TFTtrans2::eventFilter(QObject *watched, QEvent *event) {
   if (watched == GKredit->table()->viewport() && type == QEvent::MouseButtonDblClick) {
     ui::guard([this] { openCreditHistory(); });
     return false;
-  }
-  // The location acts only on a change the operator makes while ELOKASI has the focus (a pick
-  // from its list included).
-  if (watched == ELOKASI || watched == ELOKASI->lineEdit()) {
-    if (type == QEvent::FocusIn) {
-      m_lokasiFocus = true;
-    } else if (type == QEvent::FocusOut &&
-               static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-      // Later: a value the control writes as it loses the focus still counts.
-      QTimer::singleShot(0, this, [this] {
-        QWidget *focus = QApplication::focusWidget();
-        if (!ELOKASI->isDroppedDown() &&
-            !(focus && (focus == ELOKASI || ELOKASI->isAncestorOf(focus))))
-          m_lokasiFocus = false;
-      });
-    }
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -181,6 +181,5 @@ private:
   bool m_quiet = false;       // the header's reactions wait (a new ticket is loading)
   bool m_idMarker = false;    // the header checks wait (the location change saves it)
   bool m_nilaiMarker = false; // the lines' footer total goes into NILAI
-  bool m_lokasiFocus = false; // ELOKASI has the focus: a change of it acts
   double m_hplama = 0;
 };

@@ -14,12 +14,9 @@
 #include "ui/lookupedit.h"
 #include "ui/prompts.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -208,14 +205,11 @@ void TFTtrans2::TransaksiBeforePost() {
 // Only a change the operator makes in ELOKASI acts: the control shows the header's location
 // without acting when the header loads.
 void TFTtrans2::watchLocationFocus() {
-  ELOKASI->installEventFilter(this);
-  ELOKASI->lineEdit()->installEventFilter(this);
-  connect(ELOKASI, &ui::LookupEdit::editValueChanged, this,
-          ui::guarded([this] { ELOKASIChange(); }));
+  TicketWindowHelper::actOnOperatorChange(ELOKASI, [this] { ELOKASIChange(); });
 }
 
 void TFTtrans2::ELOKASIChange() {
-  if (!m_lokasiFocus || !Transaksi->isActive() || Transaksi->isEmpty())
+  if (!Transaksi->isActive() || Transaksi->isEmpty())
     return;
   const QVariant location = ELOKASI->editValue();
   if (ui::keyText(location) == ui::keyText(Transaksi->value(QStringLiteral("idlokasi"))))

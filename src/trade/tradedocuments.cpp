@@ -1,35 +1,15 @@
 #include "trade/tradedocuments.h"
 
 #include "dataservices/udm.h"
-#include "tickets/ticketdocuments.h"
 #include "tickets/ticketwindow.h"
 #include "trade/Utrans2.h"
+#include "trade/documentlayout.h"
 #include "ui/dbedits.h"
 #include "ui/editproperties.h"
 #include "ui/prompts.h"
 
-namespace {
-
 using namespace report;
-
-using namespace ticketdocs;
-
-constexpr double L = ticketdocs::Line;
-
-const char *const DateValue = ": [FormatDateTime('ddd,dd/MM/yyyy',<DSDATAT.\"TANGGAL\">)]";
-// The paper number, or the transaction number where the ticket has none: a document always
-// carries a number the customer can quote.
-const char *const NumberValue = ": [IIF(Trim(<DSDATAT.\"NOBUKTI\">) = '', <DSDATAT.\"NOTRANS\">, "
-                                "<DSDATAT.\"NOBUKTI\">)]";
-const char *const SalesValue = ": [DSDATAT.\"PEGAWAI\"]";
-const char *const OperatorValue = ": [Uppercase(<DSDATAT.\"OPERATOR\">)]";
-
-QString amount(const char *column) {
-  return QStringLiteral("[FormatFloat('#0,.# ',<DSDATAT.\"%1\">)]")
-      .arg(QString::fromLatin1(column));
-}
-
-} // namespace
+using namespace documents;
 
 TradeDocuments::TradeDocuments(TFTtrans2 &window) : m_window(window) {
   declareInvoice();
