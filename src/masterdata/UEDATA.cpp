@@ -79,8 +79,7 @@ TFEDATA::~TFEDATA() {
       dataset->onFieldChange.remove(id);
 }
 
-void TFEDATA::onFieldChange(db::Dataset *dataset,
-                            std::function<void(const QString &)> handler) {
+void TFEDATA::onFieldChange(db::Dataset *dataset, std::function<void(const QString &)> handler) {
   if (!dataset)
     return;
   const int id = dataset->onFieldChange.add(

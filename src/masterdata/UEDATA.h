@@ -91,16 +91,16 @@ public:
   ui::DBCheckBox *cektampil = nullptr, *cekSTOKMINIMAL = nullptr;
   ui::DBNumberEdit *EPEMBAGI = nullptr, *EMINIMAL = nullptr, *EQTY = nullptr;
   ui::DBMemo *MSUPPLIER = nullptr;
-  QTabWidget *PBarang = nullptr;                 // the pages "&Harga :" and "Gambar"
+  QTabWidget *PBarang = nullptr; // the pages "&Harga :" and "Gambar"
   QWidget *TabHarga = nullptr, *TabGambar = nullptr;
-  QToolButton *bttambahsatuan = nullptr;         // a new unit of measure (also F2 in ESatuan)
+  QToolButton *bttambahsatuan = nullptr; // a new unit of measure (also F2 in ESatuan)
   ui::DBNumberEdit *eISI = nullptr, *eBELI = nullptr;
-  ui::DBNumberEdit *EJUAL[5] = {};               // EJUAL1 ... EJUAL5
+  ui::DBNumberEdit *EJUAL[5] = {}; // EJUAL1 ... EJUAL5
   ui::DBEdit *EMARKUPBELI = nullptr;
-  ui::DBEdit *EMARKUP[5] = {};                   // EMARKUP1 ... EMARKUP5
+  ui::DBEdit *EMARKUP[5] = {}; // EMARKUP1 ... EMARKUP5
   QLabel *LJUAL[5] = {}, *LMARKUP[5] = {};
   ui::DBEdit *EPOIN = nullptr;
-  QPushButton *sBitBtn2 = nullptr;               // "Tambah": the buffer as its unit's row
+  QPushButton *sBitBtn2 = nullptr; // "Tambah": the buffer as its unit's row
   ui::GridView *GSatuan = nullptr;
   ui::DataGrid *cxGridSatuan = nullptr;
   ui::DBImage *egambar = nullptr;

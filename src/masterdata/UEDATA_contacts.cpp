@@ -3,6 +3,7 @@
 // further contact channels.
 #include "masterdata/UEDATA.h"
 
+#include "common/datasethelpers.h"
 #include "dataservices/udm.h"
 #include "db/datasource.h"
 #include "ui/cardview.h"
@@ -22,7 +23,9 @@
 
 namespace {
 
-QString name(const char *n) { return QString::fromLatin1(n); }
+QString name(const char *n) {
+  return QString::fromLatin1(n);
+}
 
 bool isField(const QString &field, const char *n) {
   return field.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
@@ -97,8 +100,8 @@ void TFEDATA::createContactPage() {
   eIDKABUPATEN->narrowTo(QStringLiteral("IDPROVINSI"), eIDPROVINSI);
   eIDKECAMATAN->narrowTo(QStringLiteral("idkabupaten"), eIDKABUPATEN);
   eIDDESA->narrowTo(QStringLiteral("IDKECAMATAN"), eIDKECAMATAN);
-  eIDDESAALL = new ui::GridLookupEdit(QStringLiteral("eIDDESAALL"), dm ? dm->ExDesaAll : nullptr,
-                                      pekontak);
+  eIDDESAALL =
+      new ui::GridLookupEdit(QStringLiteral("eIDDESAALL"), dm ? dm->ExDesaAll : nullptr, pekontak);
   eIDDESAALL->bind(dskontak, QStringLiteral("IDDESA"));
   sDBText1 = shownNumber("sDBText1", "id");
   sDBText2 = shownNumber("sDBText2", "idprovinsi");
@@ -213,6 +216,14 @@ void TFEDATA::prepareContactPage() {
   const bool editing = contact && contact->state() == db::Dataset::State::Edit;
   // A new contact is stored by its code before anything else may be given.
   pekontak->setEnabled(editing);
+  // The lists the page picks from.
+  if (dm)
+    for (db::Dataset *list :
+         {dm->MPROVINSI, dm->MKABUPATEN, dm->MKECAMATAN, dm->MDESA, dm->MDESAALL, dm->PEGAWAI})
+      openIfClosed(list);
+  for (ui::LookupEditBase *lookup : std::initializer_list<ui::LookupEditBase *>{
+           eIDPROVINSI, eIDKABUPATEN, eIDKECAMATAN, eIDDESA, eIDDESAALL, eDEVISI})
+    lookup->refresh(true);
   dsalamat->setDataset(dm ? dm->kontakalamat : nullptr);
   dscp->setDataset(dm ? dm->kontakperson : nullptr);
   const bool employees = contact && contact->name() == QLatin1String("PEGAWAI");

@@ -10,8 +10,8 @@
 #include "ui/datagrid.h"
 #include "ui/dbedits.h"
 #include "ui/dbimage.h"
-#include "ui/gridview.h"
 #include "ui/editproperties.h"
+#include "ui/gridview.h"
 #include "ui/guard.h"
 #include "ui/lookupedit.h"
 #include "ui/prompts.h"
@@ -32,14 +32,17 @@ const char *const PriceFields[] = {"BELI", "JUAL1", "JUAL2", "JUAL3", "JUAL4", "
 const char *const MarkupFields[] = {"MARKUPBELI", "MARKUP1", "MARKUP2",
                                     "MARKUP3",    "MARKUP4", "MARKUP5"};
 // What a unit row and the item's buffer share.
-const char *const UnitBufferFields[] = {"BELI",    "JUAL1",   "JUAL2",   "JUAL3",
-                                        "JUAL4",   "JUAL5",   "MARKUPBELI", "MARKUP1",
-                                        "MARKUP2", "MARKUP3", "MARKUP4", "MARKUP5",
-                                        "ISI",     "POIN"};
+const char *const UnitBufferFields[] = {"BELI",    "JUAL1",      "JUAL2",   "JUAL3",   "JUAL4",
+                                        "JUAL5",   "MARKUPBELI", "MARKUP1", "MARKUP2", "MARKUP3",
+                                        "MARKUP4", "MARKUP5",    "ISI",     "POIN"};
 
-QString name(const char *n) { return QString::fromLatin1(n); }
+QString name(const char *n) {
+  return QString::fromLatin1(n);
+}
 
-bool isEmptyValue(const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+bool isEmptyValue(const QVariant &v) {
+  return v.isNull() || v.toString().trimmed().isEmpty();
+}
 
 bool sameUnit(const QVariant &a, const QVariant &b) {
   return !isEmptyValue(a) && !isEmptyValue(b) && a.toLongLong() == b.toLongLong();
@@ -244,11 +247,17 @@ void TFEDATA::createItemPage() {
   if (dm)
     active->setProperties(dm->ExCek);
   column("URAIAN", QStringLiteral("URAIAN"), info, 0, 1);
-  column("BELI", QStringLiteral("Beli"), harga, 0, 0)->setWidth(80);
+  ui::GridColumn *purchase = column("BELI", QStringLiteral("Beli"), harga, 0, 0);
+  purchase->setWidth(80);
+  if (dm)
+    purchase->setProperties(dm->ExCalcBulat);
   column("MARKUPBELI", QStringLiteral("Markup"), harga, 0, 1);
   for (int level = 1; level <= 5; ++level) {
-    column(PriceFields[level], QStringLiteral("Jual %1").arg(level), harga, level, 0)
-        ->setWidth(80);
+    ui::GridColumn *sale =
+        column(PriceFields[level], QStringLiteral("Jual %1").arg(level), harga, level, 0);
+    sale->setWidth(80);
+    if (dm)
+      sale->setProperties(dm->ExCalcBulat);
     column(MarkupFields[level], QStringLiteral("Markup"), harga, level, 1);
   }
   cxGridSatuan = new ui::DataGrid(QStringLiteral("cxGridSatuan"), GSatuan, TabBarang);
@@ -280,14 +289,15 @@ void TFEDATA::prepareItemPage() {
   if (dm)
     for (db::Dataset *list : {dm->SATUAN, dm->GOLBARANG, &dm->HARGA})
       openIfClosed(list);
+  for (ui::LookupEdit *lookup : {EIDGOL, CBHDSR, ESatuan})
+    lookup->refresh(true);
   // Only the shop's named price levels show.
   for (int level = 1; level <= 5; ++level) {
     const QString levelName = dm ? dm->priceLevelName(level) : QString();
     const bool shown = !levelName.trimmed().isEmpty();
-    for (QWidget *w : {static_cast<QWidget *>(LJUAL[level - 1]),
-                       static_cast<QWidget *>(EJUAL[level - 1]),
-                       static_cast<QWidget *>(LMARKUP[level - 1]),
-                       static_cast<QWidget *>(EMARKUP[level - 1])})
+    for (QWidget *w :
+         {static_cast<QWidget *>(LJUAL[level - 1]), static_cast<QWidget *>(EJUAL[level - 1]),
+          static_cast<QWidget *>(LMARKUP[level - 1]), static_cast<QWidget *>(EMARKUP[level - 1])})
       w->setVisible(shown);
     if (ui::GridColumn *c = GSatuan->columnByFieldName(name(PriceFields[level]))) {
       c->setVisible(shown);
@@ -433,13 +443,14 @@ void TFEDATA::bttambahsatuanClick() {
   db::Dataset *item = dsbarang->dataset();
   if (!dm || !dm->SATUAN || !item)
     return;
-  openIfClosed(dm->SATUAN);
-  dm->SATUAN->append(); // the data module opens the units page for its name
-  if (dm->SATUAN->isEditing() || dm->SATUAN->isEmpty())
+  db::Dataset &units = *dm->SATUAN;
+  openIfClosed(&units);
+  const int before = units.rowCount();
+  units.append(); // the data module opens the units page for its name
+  // Only a unit that was saved goes into the field; a cancelled one leaves it as it was.
+  if (units.isEditing() || units.rowCount() == before || !item->isEditing())
     return;
-  if (item->isEditing())
-    item->setValue(QStringLiteral("defsatuan"), dm->SATUAN->value(QStringLiteral("ID")));
-  ESatuan->refresh(true);
+  item->setValue(QStringLiteral("defsatuan"), units.value(QStringLiteral("ID")));
   ESatuan->setFocus();
 }
 

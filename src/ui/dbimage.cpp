@@ -109,9 +109,8 @@ void DBImage::showScaled() {
     return;
   }
   const QSize room = m_view->size().boundedTo(m_image.size());
-  m_view->setPixmap(QPixmap::fromImage(
-      m_image.scaled(room.isEmpty() ? m_image.size() : room, Qt::KeepAspectRatio,
-                     Qt::SmoothTransformation)));
+  m_view->setPixmap(QPixmap::fromImage(m_image.scaled(
+      room.isEmpty() ? m_image.size() : room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void DBImage::resizeEvent(QResizeEvent *event) {

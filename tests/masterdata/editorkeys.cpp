@@ -20,9 +20,13 @@ QWidget *focused() {
   return w;
 }
 
-void type(const QString &text) { QTest::keyClicks(focused(), text); }
+void type(const QString &text) {
+  QTest::keyClicks(focused(), text);
+}
 
-void key(Qt::Key k, Qt::KeyboardModifiers modifiers) { QTest::keyClick(focused(), k, modifiers); }
+void key(Qt::Key k, Qt::KeyboardModifiers modifiers) {
+  QTest::keyClick(focused(), k, modifiers);
+}
 
 void enterToNext() {
   QWidget *start = focused();

@@ -94,9 +94,10 @@ void TestContactEditor::newCustomerByKeyboard() {
   QVERIFY(ownFlags);
   QCOMPARE(regions, (QVariantList{34, 3471, 347106, 3471061002LL}));
   const QString contact = id.toString();
-  QCOMPARE(f.admin(QStringLiteral("select concat_ws('/', kode, nama, c, s, p) from ktk where id = ") +
-                   contact),
-           QStringLiteral("CUST-UJI/Pelanggan Uji/1/0/0"));
+  QCOMPARE(
+      f.admin(QStringLiteral("select concat_ws('/', kode, nama, c, s, p) from ktk where id = ") +
+              contact),
+      QStringLiteral("CUST-UJI/Pelanggan Uji/1/0/0"));
   QCOMPARE(f.admin(QStringLiteral("select w.label from ktkinfo i join v_wilayah w on "
                                   "w.iddesa = i.iddesa and w.idkecamatan = i.idkecamatan and "
                                   "w.idkabupaten = i.idkabupaten and w.idprovinsi = i.idprovinsi "

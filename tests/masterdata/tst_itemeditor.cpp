@@ -10,11 +10,14 @@
 #include "ui/dbedits.h"
 #include "ui/dbimage.h"
 #include "ui/editproperties.h"
+#include "ui/gridview.h"
 #include "ui/lookupedit.h"
 #include "ui/statusline.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -41,12 +44,13 @@ class TestItemEditor : public QObject {
     return result;
   }
   QString unitRows(const QString &code) const {
-    return f.admin(QStringLiteral(
-                       "select group_concat(concat_ws('/', s.satuan, u.isi, u.beli, u.jual1, "
-                       "u.markup1) order by u.idsatuan separator ' ') "
-                       "from brgsatuan u join brg b on b.id = u.id join satuan s on s.id = u.idsatuan "
-                       "where b.kode = '") +
-                   code + u'\'');
+    return f.admin(
+        QStringLiteral(
+            "select group_concat(concat_ws('/', s.satuan, u.isi, u.beli, u.jual1, "
+            "u.markup1) order by u.idsatuan separator ' ') "
+            "from brgsatuan u join brg b on b.id = u.id join satuan s on s.id = u.idsatuan "
+            "where b.kode = '") +
+        code + u'\'');
   }
 
 private Q_SLOTS:
@@ -62,6 +66,8 @@ private Q_SLOTS:
   void aUnitRowNeedsItsUnit();
   void newItemByKeyboard();
   void thePictureIsStoredAsPng();
+  void aNewUnitOfMeasureFromTheUnitField();
+  void unnamedPriceLevelsAreHidden();
 };
 
 void TestItemEditor::markupGivesThePrice_data() {
@@ -73,24 +79,33 @@ void TestItemEditor::markupGivesThePrice_data() {
   QTest::addColumn<QVariant>("price");
   QTest::addColumn<QString>("markup");
   const QVariant none;
-  QTest::newRow("chained on the purchase price")
-      << "BELI" << 10000.0 << "EMARKUP1" << "10+5" << "JUAL1" << QVariant(11450.0) << "10+5";
-  QTest::newRow("one percentage") << "BELI" << 10000.0 << "EMARKUP1" << "10" << "JUAL1"
-                                  << QVariant(11000.0) << "10";
-  QTest::newRow("a leading minus") << "BELI" << 10000.0 << "EMARKUP2" << "-10" << "JUAL2"
-                                   << QVariant(9000.0) << "-10";
-  QTest::newRow("a minus between terms") << "BELI" << 10000.0 << "EMARKUP3" << "10-5" << "JUAL3"
-                                         << QVariant(10550.0) << "10-5";
-  QTest::newRow("letters never reach a markup")
-      << "BELI" << 10000.0 << "EMARKUP5" << "1a0 x" << "JUAL5" << QVariant(11000.0) << "10x";
-  QTest::newRow("base on level 1, level 2") << "JUAL1" << 20000.0 << "EMARKUP2" << "10" << "JUAL2"
-                                            << QVariant(22000.0) << "10";
-  QTest::newRow("base on level 1, purchase price")
-      << "JUAL1" << 20000.0 << "EMARKUPBELI" << "-20" << "BELI" << QVariant(16000.0) << "-20";
-  QTest::newRow("the base is never computed from itself")
-      << "JUAL1" << 20000.0 << "EMARKUP1" << "10" << "JUAL1" << QVariant(20000.0) << "10";
-  QTest::newRow("a base of 0 computes nothing")
-      << "BELI" << 0.0 << "EMARKUP1" << "10" << "JUAL1" << none << "10";
+  QTest::newRow("chained on the purchase price") << "BELI" << 10000.0 << "EMARKUP1"
+                                                 << "10+5"
+                                                 << "JUAL1" << QVariant(11450.0) << "10+5";
+  QTest::newRow("one percentage") << "BELI" << 10000.0 << "EMARKUP1"
+                                  << "10"
+                                  << "JUAL1" << QVariant(11000.0) << "10";
+  QTest::newRow("a leading minus") << "BELI" << 10000.0 << "EMARKUP2"
+                                   << "-10"
+                                   << "JUAL2" << QVariant(9000.0) << "-10";
+  QTest::newRow("a minus between terms") << "BELI" << 10000.0 << "EMARKUP3"
+                                         << "10-5"
+                                         << "JUAL3" << QVariant(10550.0) << "10-5";
+  QTest::newRow("letters never reach a markup") << "BELI" << 10000.0 << "EMARKUP5"
+                                                << "1a0 x"
+                                                << "JUAL5" << QVariant(11000.0) << "10x";
+  QTest::newRow("base on level 1, level 2") << "JUAL1" << 20000.0 << "EMARKUP2"
+                                            << "10"
+                                            << "JUAL2" << QVariant(22000.0) << "10";
+  QTest::newRow("base on level 1, purchase price") << "JUAL1" << 20000.0 << "EMARKUPBELI"
+                                                   << "-20"
+                                                   << "BELI" << QVariant(16000.0) << "-20";
+  QTest::newRow("the base is never computed from itself") << "JUAL1" << 20000.0 << "EMARKUP1"
+                                                          << "10"
+                                                          << "JUAL1" << QVariant(20000.0) << "10";
+  QTest::newRow("a base of 0 computes nothing") << "BELI" << 0.0 << "EMARKUP1"
+                                                << "10"
+                                                << "JUAL1" << none << "10";
 }
 
 void TestItemEditor::markupGivesThePrice() {
@@ -121,9 +136,9 @@ void TestItemEditor::markupGivesThePrice() {
       else
         QCOMPARE(shown.toDouble(), price.toDouble());
       QCOMPARE(edit->text(), markup);
-      QCOMPARE(item.value(QStringLiteral("MARKUP") +
-                          (priceField == QLatin1String("BELI") ? QStringLiteral("BELI")
-                                                               : priceField.right(1)))
+      QCOMPARE(item.value(QStringLiteral("MARKUP") + (priceField == QLatin1String("BELI")
+                                                          ? QStringLiteral("BELI")
+                                                          : priceField.right(1)))
                    .toString(),
                markup);
     }();
@@ -207,7 +222,7 @@ void TestItemEditor::newItemByKeyboard() {
     key(Qt::Key_Return);
     jual1AfterMarkup = items().value(QStringLiteral("JUAL1"));
     key(Qt::Key_T, Qt::AltModifier); // Tambah: the item is stored with its first unit
-    QTest::qWait(300);                // a button's mnemonic clicks it a moment later
+    QTest::qWait(300);               // a button's mnemonic clicks it a moment later
     activate(editor);
     typeAt('s', QStringLiteral("DUS"));
     enterToNext();
@@ -249,6 +264,68 @@ void TestItemEditor::thePictureIsStoredAsPng() {
       f.admin(QStringLiteral("select hex(gambar) from brg where kode = 'TST-03'")).toLatin1());
   QVERIFY(stored.startsWith("\x89PNG"));
   QCOMPARE(QImage::fromData(stored).size(), QSize(40, 20));
+}
+
+void TestItemEditor::aNewUnitOfMeasureFromTheUnitField() {
+  QStringList pages;
+  ScriptedModal modal([&](QDialog &d) {
+    auto &editor = static_cast<TFEDATA &>(d);
+    activate(editor);
+    if (editor.P1->currentWidget() == editor.tabsatuan) {
+      pages << QStringLiteral("units");
+      type(pages.size() == 3 ? QStringLiteral("karung") : QStringLiteral("batal"));
+      key(pages.size() == 3 ? Qt::Key_F9 : Qt::Key_Escape);
+      return editor.result();
+    }
+    pages << QStringLiteral("item");
+    type(QStringLiteral("TST-04"));
+    typeAt('s', QString());
+    key(Qt::Key_F2); // cancelled: the field stays empty
+    activate(editor);
+    const QVariant afterCancel = items().value(QStringLiteral("defsatuan"));
+    typeAt('s', QString());
+    key(Qt::Key_F2); // saved: the new unit is the item's
+    activate(editor);
+    [&] { QVERIFY(afterCancel.isNull()); }();
+    key(Qt::Key_F9);
+    return editor.result();
+  });
+  openIfClosed(&items());
+  items().append();
+  QCOMPARE(pages, (QStringList{"item", "units", "units"}));
+  QCOMPARE(f.admin(QStringLiteral("select s.satuan from brg b join satuan s on s.id = b.defsatuan "
+                                  "where b.kode = 'TST-04'")),
+           QStringLiteral("KARUNG"));
+  QCOMPARE(f.admin(QStringLiteral("select count(*) from satuan where satuan = 'BATAL'")),
+           QStringLiteral("0"));
+}
+
+void TestItemEditor::unnamedPriceLevelsAreHidden() {
+  const QStringList names{"Eceran", "Partai", "Sales", "", ""};
+  QLineEdit *fields[] = {f.dm->HJUAL1, f.dm->HJUAL2, f.dm->Hjual3, f.dm->HJUAL4, f.dm->HJUAL5};
+  QStringList before;
+  for (int i = 0; i < 5; ++i) {
+    before << fields[i]->text();
+    fields[i]->setText(names[i]);
+  }
+  QStringList shown;
+  newItem([&](TFEDATA &editor) {
+    for (int level = 1; level <= 5; ++level) {
+      const ui::GridColumn *column =
+          editor.GSatuan->columnByFieldName(QStringLiteral("JUAL%1").arg(level));
+      shown << QStringLiteral("%1:%2%3%4%5")
+                   .arg(editor.LJUAL[level - 1]->text())
+                   .arg(!editor.EJUAL[level - 1]->isHidden())
+                   .arg(!editor.EMARKUP[level - 1]->isHidden())
+                   .arg(column->isVisible())
+                   .arg(column->isVisible() ? column->caption() : QString());
+    }
+    return int(QDialog::Rejected);
+  });
+  for (int i = 0; i < 5; ++i)
+    fields[i]->setText(before[i]);
+  QCOMPARE(shown, (QStringList{"Eceran : :111Eceran", "Partai : :111Partai", "Sales : :111Sales",
+                               "Jual 4 ::000", "Jual 5 ::000"}));
 }
 
 QTEST_MAIN(TestItemEditor)
