@@ -86,9 +86,19 @@ void TDM::DATAaEdit(db::Dataset &ds) {
   }
   const bool saved = m_editor && m_editor(ds);
   if (saved) {
+    // The editor saves its record itself; what it left in edit is posted here, and only a row
+    // that reached the server is reported as saved. A refused one has no editor left to correct
+    // it in, so it goes back to what is stored.
+    if (ds.isEditing()) {
+      try {
+        ds.post();
+      } catch (...) {
+        if (ds.isEditing())
+          ds.cancel();
+        throw;
+      }
+    }
     showStatus(ds.name() + QStringLiteral(" tersimpan"));
-    if (ds.isEditing())
-      ds.post();
   } else if (ds.isEditing()) {
     ds.cancel();
   }

@@ -5,7 +5,10 @@
 #include "common/datasethelpers.h"
 #include "dataservices/udm.h"
 #include "db/datasource.h"
+#include "ui/dbedits.h"
+#include "ui/editproperties.h"
 #include "ui/guard.h"
+#include "ui/lookupedit.h"
 #include "ui/prompts.h"
 #include "ui/tabhost.h"
 
@@ -15,6 +18,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,6 +62,9 @@ TFEDATA::TFEDATA(QWidget *parent) : QDialog(parent) {
   layout->addWidget(P1, 1);
   layout->addLayout(buttons);
 
+  createItemPage();
+  createContactPage();
+  createUnitPage();
   createWorkstationPage();
 
   // The account lists the pages pick from.
@@ -66,7 +73,54 @@ TFEDATA::TFEDATA(QWidget *parent) : QDialog(parent) {
       openIfClosed(dm->dataset(QString::fromLatin1(name)));
 }
 
-TFEDATA::~TFEDATA() = default;
+TFEDATA::~TFEDATA() {
+  for (const auto &[dataset, id] : m_fieldHandlers)
+    if (dataset)
+      dataset->onFieldChange.remove(id);
+}
+
+void TFEDATA::onFieldChange(db::Dataset *dataset, std::function<void(const QString &)> handler) {
+  if (!dataset)
+    return;
+  const int id = dataset->onFieldChange.add(
+      [handler = std::move(handler)](db::Dataset &, db::Field &field) { handler(field.name()); });
+  m_fieldHandlers.emplace_back(dataset, id);
+}
+
+void TFEDATA::commitTyped(db::Dataset &record) {
+  if (record.isEditing())
+    record.onUpdateRecord(record);
+}
+
+bool TFEDATA::quietPost(db::Dataset &record, bool *editing) {
+  if (editing)
+    *editing = false;
+  // The flag keeps the data module from opening the editor again, and from following up the
+  // post as a final save; whatever happens it is gone afterwards, or the next edit of this list
+  // would skip the editor.
+  struct ClearTag {
+    db::Dataset &ds;
+    ~ClearTag() { ds.setTag(0); }
+  } clear{record};
+  record.setTag(1);
+  try {
+    record.post();
+  } catch (const db::DbError &e) {
+    ui::showInfo(e.text());
+    return false;
+  } catch (const db::Abort &) {
+    return false;
+  }
+  record.setTag(1);
+  try {
+    record.edit();
+  } catch (const db::Abort &) {
+    return true;
+  }
+  if (editing)
+    *editing = record.isEditing();
+  return true;
+}
 
 void TFEDATA::addPage(Page page) {
   page.widget->setParent(P1);
@@ -113,6 +167,13 @@ void TFEDATA::btrefreshClick() {
 }
 
 void TFEDATA::BtSimpanClick() {
+  if (db::Dataset *record = dsdata->dataset(); record && P1Tag == 1 && record->isEditing()) {
+    commitTyped(*record);
+    if (P1->currentWidget() == TabBarang)
+      itemSaving(*record);
+    // A refusal (shown by the data module) leaves the record in edit and the window open.
+    record->post();
+  }
   done(QDialog::Accepted);
 }
 
@@ -131,8 +192,16 @@ void TFEDATA::keyPressEvent(QKeyEvent *event) {
   switch (event->key()) {
   case Qt::Key_Return:
   case Qt::Key_Enter:
-    if (!listOpen)
+    if (listOpen)
+      return;
+    if (EQTY && EQTY->hasFocus() && PBarang->currentWidget() == TabHarga)
+      ESatuan->setFocus();
+    else
       focusNextChild();
+    return;
+  case Qt::Key_F2:
+    if (ESatuan && ESatuan->isAncestorOf(focusWidget()))
+      bttambahsatuan->click();
     return;
   case Qt::Key_F9:
     BtSimpan->click();

@@ -7,20 +7,31 @@
 //     return openEditorForDataset(ds) == QDialog::Accepted;
 //   });
 //
-// Pages so far: the workstations (`tabPC`, dataset KLIEN). Each page is made by a function of its
-// own (UEDATA_<kind>.cpp) and added with addPage(): its widget, caption, window size, the
-// datasets it edits, its preparation, and its code field and first descriptive field.
+// Pages so far: items (`TabBarang`, BARANG with its units), contacts (`TabKontak`, KONTAK,
+// SUPPLIER, PEGAWAI, CUSTOMER with their addresses and channels), units of measure (`tabsatuan`,
+// SATUAN) and the workstations (`tabPC`, KLIEN). Each page is made by a function of its own
+// (UEDATA_<kind>.cpp) and added with addPage(): its widget, caption, window size, the datasets it
+// edits, its preparation, and its code field and first descriptive field.
+//
+// Saving posts the record here, and the window closes with Yes only once the post went through:
+// a record the server refuses stays in edit in the open window, as typed. A page that stores its
+// record before the end (the item at its first unit, the contact at its code) does so quietly
+// (quietPost), and the flag that keeps the data module's editor rule away never outlives it.
 //
 // Keys of every field: Enter moves to the next field (unless a drop-down list is open), F9 saves,
-// Esc cancels (unless a drop-down list is open).
+// Esc cancels (unless a drop-down list is open), F2 in the unit field adds a unit of measure.
 #pragma once
 #include <QDialog>
+#include <QPointer>
+#include <QVariant>
 #include <functional>
 #include <vector>
 
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class QLineEdit;
+class QToolButton;
 
 namespace db {
 class DataSource;
@@ -28,9 +39,18 @@ class Dataset;
 } // namespace db
 
 namespace ui {
+class CardView;
+class DBCheckBox;
+class DBComboBox;
 class DBEdit;
+class DBImage;
+class DBImageComboBox;
+class DBMemo;
+class DBNumberEdit;
 class DataGrid;
+class GridLookupEdit;
 class GridView;
+class LookupEdit;
 } // namespace ui
 
 class TFEDATA : public QDialog {
@@ -53,10 +73,77 @@ public:
   // Prepares the active page: window size, its data source on dsdata's dataset, the code field
   // enabled only for a new record, the focus, then the page's own preparation.
   void btrefreshClick();
-  // Saves: closes with Yes (the data module posts the record).
+  // Saves: posts the record of dsdata when it is being edited and closes with Yes; a refused
+  // post leaves the window open.
   void BtSimpanClick();
   // Cancels the record of dsdata if it is being edited and closes (not Yes).
   void BtbatalClick();
+
+  // --- items (TabBarang) -----------------------------------------------------------------------
+  // The item BARANG and its unit rows barangsatuan. The item's own price fields are the buffer of
+  // one unit (defsatuan): choosing a unit loads its row, "Tambah" writes the buffer back as that
+  // unit's row and starts the next one.
+  QWidget *TabBarang = nullptr;
+  db::DataSource *dsbarang = nullptr, *dsbarangsatuan = nullptr;
+  ui::DBEdit *EKODEBARANG = nullptr, *ENAMA = nullptr;
+  ui::DBComboBox *EGOL = nullptr, *EJENIS = nullptr, *EKELOMPOK = nullptr, *EMERK = nullptr;
+  ui::LookupEdit *EIDGOL = nullptr, *CBHDSR = nullptr, *ESatuan = nullptr;
+  ui::DBCheckBox *cektampil = nullptr, *cekSTOKMINIMAL = nullptr;
+  ui::DBNumberEdit *EPEMBAGI = nullptr, *EMINIMAL = nullptr, *EQTY = nullptr;
+  ui::DBMemo *MSUPPLIER = nullptr;
+  QTabWidget *PBarang = nullptr; // the pages "&Harga :" and "Gambar"
+  QWidget *TabHarga = nullptr, *TabGambar = nullptr;
+  QToolButton *bttambahsatuan = nullptr; // a new unit of measure (also F2 in ESatuan)
+  ui::DBNumberEdit *eISI = nullptr, *eBELI = nullptr;
+  ui::DBNumberEdit *EJUAL[5] = {}; // EJUAL1 ... EJUAL5
+  ui::DBEdit *EMARKUPBELI = nullptr;
+  ui::DBEdit *EMARKUP[5] = {}; // EMARKUP1 ... EMARKUP5
+  QLabel *LJUAL[5] = {}, *LMARKUP[5] = {};
+  ui::DBEdit *EPOIN = nullptr;
+  QPushButton *sBitBtn2 = nullptr; // "Tambah": the buffer as its unit's row
+  ui::GridView *GSatuan = nullptr;
+  ui::DataGrid *cxGridSatuan = nullptr;
+  ui::DBImage *egambar = nullptr;
+  QPushButton *sButton1 = nullptr, *btPasteGambar = nullptr, *btHapusGambar = nullptr;
+  // Copies the unit row of defsatuan into the buffer; a unit without a row leaves it.
+  void isibarang();
+  // "Tambah": a new item is first stored (quietly) with its units opened for it; an item that
+  // exists gets the buffer written as the row of its unit, and the buffer starts the next unit.
+  // Without a unit nothing is written and the unit field takes the focus.
+  void sBitBtn2Click();
+  // Enter in a markup field (index 0 for EMARKUPBELI, 1 to 5 for EMARKUP1 ... EMARKUP5): stores
+  // the text and sets the price from the base price (HDASAR) unless it is the base itself.
+  void EMARKUP1KeyDown(int index);
+  // A new unit of measure through the units page; it goes into the unit field.
+  void bttambahsatuanClick();
+
+  // --- contacts (TabKontak) --------------------------------------------------------------------
+  QWidget *TabKontak = nullptr;
+  db::DataSource *dskontak = nullptr, *dsalamat = nullptr, *dscp = nullptr;
+  ui::DBEdit *EKODEKONTAK = nullptr, *ENAMAKONTAK = nullptr, *sDBEdit13 = nullptr,
+             *sDBEdit14 = nullptr, *euraian = nullptr, *EALAMAT = nullptr;
+  ui::DBNumberEdit *ePLAFON = nullptr;
+  ui::GridLookupEdit *eDEVISI = nullptr, *eIDDESAALL = nullptr;
+  ui::DBCheckBox *sDBCheckBox1 = nullptr, *CekP = nullptr, *CekS = nullptr, *CekC = nullptr;
+  ui::DBImageComboBox *Etipekontak = nullptr, *cxDBImageComboBox1 = nullptr;
+  ui::LookupEdit *eIDPROVINSI = nullptr, *eIDKABUPATEN = nullptr, *eIDKECAMATAN = nullptr,
+                 *eIDDESA = nullptr;
+  ui::DBEdit *sDBText1 = nullptr, *sDBText2 = nullptr, *sDBText3 = nullptr, *sDBText4 = nullptr,
+             *sDBText5 = nullptr;
+  QWidget *pekontak = nullptr; // everything after the code: enabled once the contact is stored
+  ui::GridView *GALAMATView = nullptr, *Gcp = nullptr;
+  ui::CardView *GALAMAT = nullptr;
+  ui::DataGrid *cxGridCp = nullptr;
+  // Enter in the code: stores the contact quietly and opens the rest of the page.
+  void EKODEKONTAKKeyDown();
+  // A village chosen anywhere but while the quick search's list is open fills its district,
+  // regency and province.
+  void dskontakDataChange(const QString &fieldName);
+
+  // --- units of measure (tabsatuan) ------------------------------------------------------------
+  QWidget *tabsatuan = nullptr;
+  db::DataSource *dssatuan = nullptr;
+  ui::DBEdit *ESatuan2 = nullptr;
 
   // --- workstations (tabPC) --------------------------------------------------------------------
   // The workstation list KLIEN: its code and computer name, and the grid GPC of all workstations.
@@ -72,6 +159,7 @@ public:
 protected:
   void keyPressEvent(QKeyEvent *event) override; // allkdown
   void reject() override;                        // Esc and the window's close button: "Batal"
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   struct Page {
@@ -86,9 +174,26 @@ private:
   };
   void addPage(Page page);
   const Page *activePage() const;
+  void createItemPage();
+  void createContactPage();
+  void createUnitPage();
   void createWorkstationPage();
+  void prepareItemPage();
+  void prepareContactPage();
+  // Writes what is still typed in the controls of the record.
+  static void commitTyped(db::Dataset &record);
+  // Stores the record without the editor rule and puts it back into edit. False when the post
+  // was refused (the record stays as typed); `editing` tells whether it is in edit again.
+  bool quietPost(db::Dataset &record, bool *editing = nullptr);
+  void isisatuan(); // the buffer as the unit row of defsatuan
+  void satuanbaru();
+  void itemSaving(db::Dataset &item);
+  // Follows a field change of a shared dataset while the window lives.
+  void onFieldChange(db::Dataset *dataset, std::function<void(const QString &)> handler);
 
   std::vector<Page> m_pages;
+  QVariant m_defaultUnit; // the unit the item is stored with; the buffer returns to it on saving
+  std::vector<std::pair<QPointer<db::Dataset>, int>> m_fieldHandlers;
 };
 
 // Opens the editor modally on the page of the dataset (the record is already in insert or edit

@@ -67,7 +67,8 @@ private Q_SLOTS:
     QCOMPARE(ds->state(), State::Browse);
     QCOMPARE(f.admin(QStringLiteral("select count(*) from lokasi_t where id = 3")), saved ? QStringLiteral("1") : QStringLiteral("0"));
     if (saved) {
-      QCOMPARE(ui::StatusLine::instance().text(6), QStringLiteral("cek apost")); // the follow-up ran last
+      // Reported as saved once the post (and its follow-up) went through.
+      QCOMPARE(ui::StatusLine::instance().text(6), QStringLiteral("LOKASI tersimpan"));
       QCOMPARE(ds->value(QStringLiteral("label")).toString(), QStringLiteral("Cabang (CBG)"));
     } else {
       QCOMPARE(ds->rowCount(), 2);
