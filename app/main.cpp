@@ -3,12 +3,13 @@
 #include "dataservices/windowregistry.h"
 #include "mainwindow/Umain.h"
 #include "masterdata/UBTransaksi.h"
-#include "masterdata/UEREK.h"
 #include "masterdata/UEDATA.h"
+#include "masterdata/UEREK.h"
 #include "masterdata/udata.h"
 #include "start/preparation.h"
 #include "start/startup.h"
 #include "start/ulogin.h"
+#include "stock/stockwindows.h"
 #include "trade/Utrans2.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ void connectWindows() {
   windows::registerAccountListOpener([](const windows::AccountListRequest &r) {
     openAccountEditor(FMAIN(), {r.name, r.caption, r.classNumber, r.subclassCondition});
   });
+  registerStockWindows(); // transfers, counts, stock per location, racks
   startup::onDataModuleCreated([](TDM &dm) {
     dm.menuStep = [] {
       if (TFMAIN *main = FMAIN())
@@ -41,7 +43,8 @@ void connectWindows() {
       if (TFMAIN *main = FMAIN())
         main->getmenulaporan();
     };
-    dm.registerEditor([](db::Dataset &ds) { return openEditorForDataset(ds) == QDialog::Accepted; });
+    dm.registerEditor(
+        [](db::Dataset &ds) { return openEditorForDataset(ds) == QDialog::Accepted; });
     registerTradeWindows(dm); // purchases and sales
   });
 }

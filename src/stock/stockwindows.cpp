@@ -1,0 +1,10 @@
+#include "stock/stockwindows.h"
+
+#include "dataservices/windowregistry.h"
+#include "stock/UMutasiLokasi.h"
+#include "stock/UOPNAMESTOK.h"
+
+void registerStockWindows() {
+  windows::registerTransactionWindow(QStringLiteral("PL"), &openStockTransfer);
+  windows::registerTransactionWindow(QStringLiteral("OS"), &openStockOpname);
+}
