@@ -300,7 +300,7 @@ void TFSTOKOPNAME::declareSheet() {
   using namespace report;
   Page &page = REP1.page();
   page.setSize(210, 297).setMargins(10, 10, 10, 10);
-  REP1.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+  REP1.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
   const double width = page.contentWidth(); // 190
   const double L = 5;
   Band &head = page.pageHeader(9 * L);
@@ -341,15 +341,15 @@ void TFSTOKOPNAME::declareSheet() {
   };
   // A line counted as booked leaves its difference blank; the value prints for supervisors and
   // the developer alone.
-  const Column cols[] = {{0, 9, "", "No. ", "[Line#] ", true, false, false},
-                         {9, 24, "", " KODE", " [DBDETAIL.\"KODE\"]", false, false, false},
-                         {33, 55, "", " NAMA", " [DBDETAIL.\"NAMA\"]", false, false, false},
-                         {88, 20, "", " MERK", " [DBDETAIL.\"merk\"]", false, false, false},
-                         {108, 14, "", "DATA ", "[DBDETAIL.\"stok\"] ", true, false, false},
-                         {122, 14, "", "ASLI ", "[DBDETAIL.\"proses\"] ", true, false, false},
-                         {136, 16, "", " SELISIH", "[DBDETAIL.\"qtynota\"] ", true, true, false},
-                         {152, 14, "", " SATUAN", " [DBDETAIL.\"SATUAN\"]", false, false, false},
-                         {166, 24, "NILAI", "NILAI ", "[DBDETAIL.\"JUMLAH\"] ", true, true, true}};
+  const Column cols[] = {{0, 8, "", "No. ", "[Line#] ", true, false, false},
+                         {8, 20, "", " KODE", " [DBDETAIL.\"KODE\"]", false, false, false},
+                         {28, 62, "", " NAMA", " [DBDETAIL.\"NAMA\"]", false, false, false},
+                         {90, 24, "", " MERK", " [DBDETAIL.\"merk\"]", false, false, false},
+                         {114, 14, "", "DATA ", "[DBDETAIL.\"stok\"] ", true, false, false},
+                         {128, 14, "", "ASLI ", "[DBDETAIL.\"proses\"] ", true, false, false},
+                         {142, 16, "", " SELISIH", "[DBDETAIL.\"qtynota\"] ", true, true, false},
+                         {158, 14, "", " SATUAN", " [DBDETAIL.\"SATUAN\"]", false, false, false},
+                         {172, 18, "NILAI", "NILAI ", "[DBDETAIL.\"JUMLAH\"] ", true, true, true}};
   for (const Column &c : cols) {
     const QString name = QString::fromLatin1(c.name);
     Text &caption = columns
@@ -382,6 +382,11 @@ void TFSTOKOPNAME::declareSheet() {
 }
 
 void TFSTOKOPNAME::printCount() {
+  // The sheet shows what the server keeps: the lines saved, the names it gives the ids.
+  saveEditing();
+  refreshAfterPosting();
+  if (!Transaksi->isEditing())
+    Transaksi->edit();
   REP1.setText(QStringLiteral("PERUSAHAAN"), DM()->companyName());
   REP1.setText(QStringLiteral("ALAMAT"), DM()->companyAddress());
   report::showPreview(REP1, this);
