@@ -2,6 +2,7 @@
 #include "stockfixture.h"
 
 #include "dataservices/windowregistry.h"
+#include "stock/UBSTOKLOKASI.h"
 #include "stock/UMutasiLokasi.h"
 #include "stock/UOPNAMESTOK.h"
 #include "ui/datagrid.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -155,6 +158,17 @@ private Q_SLOTS:
              0.0);
     QCOMPARE(f.value(QStringLiteral("select count(*) from temptrans where oleh = 'K01'")),
              QStringLiteral("0"));
+    // Stock per location shows both figures side by side.
+    windows::window(QStringLiteral("TFBLOKASI"))();
+    QCoreApplication::processEvents();
+    auto *perLocation = qobject_cast<TFBLOKASI *>(f.current());
+    QVERIFY(perLocation);
+    perLocation->P1->setCurrentWidget(perLocation->tabsemua);
+    perLocation->btrefresh->click();
+    QVERIFY(perLocation->stok->locate(QStringLiteral("kode"), item));
+    QCOMPARE(perLocation->stok->value(QStringLiteral("TOKO")).toDouble(), 7.0);
+    QCOMPARE(perLocation->stok->value(QStringLiteral("GUDANG")).toDouble(), 19.0);
+
     QStringList unexpected;
     for (const QString &t : prompts.texts())
       if (!t.startsWith(QLatin1String("Transaksi ")) && !t.startsWith(QLatin1String("Cetak")) &&
