@@ -278,12 +278,18 @@ void TFBLOKASI::layOutFirstTime(Sheet &sheet) {
       c->setBandIndex(item.contains(field) ? 0 : prices.contains(field) ? 2 : 1);
     }
   }
-  sheet.grid->fitUnsizedColumns(260);
+  for (ui::GridColumn *c : view->visibleColumns()) {
+    const int max = c->bestFitMaxWidth();
+    c->setBestFitMaxWidth(260);
+    sheet.grid->bestFit(c);
+    c->setBestFitMaxWidth(max);
+  }
 }
 
 void TFBLOKASI::BtSettingClick() {
   Sheet &sheet = active();
-  if (!ui::showGridSettings(repository(), sheet.view))
+  // A layout the whole shop sees is changed under the settings code.
+  if (!DM()->askSettingCode() || !ui::showGridSettings(repository(), sheet.view))
     return;
   ui::saveGridLayout(sheet.view, sheet.layout);
   ui::storeGridProperties(sheet.view, ui::gridPropertiesFile(sheet.properties));

@@ -62,6 +62,12 @@ TFSTOKOPNAME::TFSTOKOPNAME(QWidget *parent)
   options.askStockRefresh = false; // an item never kept here has a book stock of 0
   createLines(options);
   Detail->beforePost.add([this](db::Dataset &) { lineBeforePost(); });
+  // A book stock in a larger unit is often a fraction: 0,9 DUS, not ,9.
+  Detail->afterOpen.add([](db::Dataset &ds) {
+    for (const char *name : {"stok", "proses", "qtynota"})
+      if (db::Field *f = ds.findField(QLatin1String(name)))
+        f->setDisplayFormat(QStringLiteral("#,0.##"));
+  });
   layOut();
   declareSheet();
 
