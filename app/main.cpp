@@ -13,6 +13,7 @@
 #include "start/preparation.h"
 #include "start/startup.h"
 #include "start/ulogin.h"
+#include "stock/stockwindows.h"
 #include "trade/UTRetur.h"
 #include "trade/Utrans2.h"
 
@@ -38,6 +39,7 @@ void connectWindows() {
   windows::registerAccountListOpener([](const windows::AccountListRequest &r) {
     openAccountEditor(FMAIN(), {r.name, r.caption, r.classNumber, r.subclassCondition});
   });
+  registerStockWindows(); // transfers, counts, stock per location, racks
   startup::onDataModuleCreated([](TDM &dm) {
     dm.menuStep = [] {
       if (TFMAIN *main = FMAIN())

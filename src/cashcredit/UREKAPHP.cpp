@@ -193,7 +193,10 @@ void TFREKAPHP::declareStatement() {
   ticketdocs::addLines(
       page, width,
       {{0, 8, "", "No.", "", "[Line#] ", true},
-       {8, 24, "", " NO. FAKTUR", "", " [FRDATA.\"NOBUKTI\"]", false},
+       // the paper number, else the transaction's own
+       {8, 24, "", " NO. FAKTUR", "",
+        " [IIF(Trim(<FRDATA.\"NOBUKTI\">) = '', <FRDATA.\"NOTRANS\">, <FRDATA.\"NOBUKTI\">)]",
+        false},
        {32, 20, "", "TANGGAL", "", "[FormatDateTime('dd/MM/yyyy',<FRDATA.\"TANGGAL\">)]", false},
        {52, 38, "", " KETERANGAN", "", " [FRDATA.\"KETERANGAN\"]", false},
        {90, 22, "", "NILAI KREDIT ", "", "[FRDATA.\"KREDIT\"] ", true},

@@ -207,6 +207,13 @@ void ItemLines::lookupItem() {
   });
 }
 
+void ItemLines::refreshStock() {
+  if (!m_options.stock || !m_lines.isActive() || !m_lines.isEditing() ||
+      TicketWindowHelper::isBlank(m_lines.value(QStringLiteral("idbarang"))))
+    return;
+  step([this] { stockStep(); });
+}
+
 void ItemLines::fillLineFromItem() {
   struct Done {
     ItemLines *lines;
@@ -263,7 +270,7 @@ void ItemLines::changed(db::Field &field) {
     step([this] { stockStep(); });
   }
   // What stock can deliver of an order now, and what must still be ordered.
-  if (m_options.stock)
+  if (m_options.stock && m_options.orderSplit)
     step([this, c] { splitStep(c.toLower()); });
   // The amounts that follow.
   if (is(c, "diskon2") || is(c, "jumlah"))
@@ -368,7 +375,7 @@ void ItemLines::stockStep() {
     m_lines.setValue(QStringLiteral("stok"), available());
     return;
   }
-  if (seen) {
+  if (seen || !m_options.askStockRefresh) {
     m_lines.setValue(QStringLiteral("STOK"), 0);
     return;
   }
@@ -422,14 +429,17 @@ void ItemLines::splitStep(const QString &changed) {
 // Adding, editing and saving a line
 
 // A line needs the ticket's location and contact.
-void ItemLines::checkHeader() {
+void LinesHeader::checkLineHeader() const {
   using H = TicketWindowHelper;
-  if (TicketWindowHelper::isBlank(m_header.lineLocation()))
-    H::refuse(QStringLiteral("Lokasi Barang belum ditentukan..."), m_header.locationControl());
-  if (TicketWindowHelper::isBlank(m_header.lineContact()))
-    H::refuse(withoutAccelerators(m_header.contactCaption()) +
-                  QStringLiteral(" belum ditentukan..."),
-              m_header.contactControl());
+  if (H::isBlank(lineLocation()))
+    H::refuse(QStringLiteral("Lokasi Barang belum ditentukan..."), locationControl());
+  if (H::isBlank(lineContact()))
+    H::refuse(withoutAccelerators(contactCaption()) + QStringLiteral(" belum ditentukan..."),
+              contactControl());
+}
+
+void ItemLines::checkHeader() {
+  m_header.checkLineHeader();
 }
 
 void ItemLines::beforeInsert() {

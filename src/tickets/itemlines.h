@@ -53,6 +53,9 @@ public:
   virtual QString contactCaption() const = 0;
   virtual QWidget *priceLevelControl() const { return nullptr; }
   virtual QString locationText() const = 0;
+  // Refuses a line (TicketWindowHelper::refuse) while the header lacks what a line needs; by
+  // default the location and the contact.
+  virtual void checkLineHeader() const;
 };
 
 class ItemLines : public QObject {
@@ -60,6 +63,8 @@ class ItemLines : public QObject {
 public:
   struct Options {
     bool stock = false;                // the stock of the location and the sales-order split
+    bool orderSplit = true;            // with stock: the ordered quantity splits (sales)
+    bool askStockRefresh = true;       // with stock: an item never stocked here asks to refresh
     bool priceLevelRequired = false;   // a line needs the header's price level
     bool points = false;               // points from the item and its units
     bool costPerUnit = false;          // HPP := TOTAL / QTY; a line needs a quantity
@@ -82,6 +87,9 @@ public:
 
   // The look-up of the current line's item, as when its code was typed (F5).
   void lookupItem();
+  // The current line's stock at its location read again (the stock option), as when its item,
+  // unit or location changes.
+  void refreshStock();
   // Fills the current line from the current row of the data module's items.
   void fillLineFromItem();
   // Keys of the lines grid (the layouts' onKeyDown).
