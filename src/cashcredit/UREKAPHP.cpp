@@ -34,7 +34,7 @@ const QString CreditsSql = QStringLiteral(
     "kr.KREDIT, kr.POTONGNOTA, kr.PEMBAYARAN, kr.SALDO, \n"
     " if(kr.SALDO <> 0, 0, 1) LUNAS, kr.TEMPO, \n"
     " coalesce(kr.POTONGNOTA, 0) + coalesce(kr.PEMBAYARAN, 0) TERBAYAR, \n"
-    " coalesce(date_format(if(kr.TEMPO > t.tanggal, kr.TEMPO, null), '%d/%m/%Y'), '-') "
+    " coalesce(date_format(if(kr.TEMPO > t.tanggal, kr.TEMPO, null), '%d/%m/%y'), '-') "
     "TEMPOTEKS, \n"
     " if(kr.TEMPO <= curdate(), 'JATUH TEMPO', '') STATUS \n"
     " from tr t \n"
@@ -179,6 +179,7 @@ void TFREKAPHP::declareStatement() {
   m_statement = std::make_unique<report::Report>(QStringLiteral("REP"));
   report::Report &r = *m_statement;
   ticketdocs::setUpPage(r, 6, 8, 20, 5);
+  r.output().text.condensed = true; // nine columns across the half page
   report::Page &page = r.page();
   const double width = page.contentWidth();
   report::Band &head =
@@ -192,30 +193,30 @@ void TFREKAPHP::declareStatement() {
       .setWordWrap(false);
   ticketdocs::addLines(
       page, width,
-      {{0, 8, "", "No.", "", "[Line#] ", true},
+      {{0, 7, "", "No.", "", "[Line#] ", true},
        // the paper number, else the transaction's own
-       {8, 24, "", " NO. FAKTUR", "",
+       {7, 26, "", " NO. FAKTUR", "",
         " [IIF(Trim(<FRDATA.\"NOBUKTI\">) = '', <FRDATA.\"NOTRANS\">, <FRDATA.\"NOBUKTI\">)]",
         false},
-       {32, 20, "", "TANGGAL", "", "[FormatDateTime('dd/MM/yyyy',<FRDATA.\"TANGGAL\">)]", false},
-       {52, 38, "", " KETERANGAN", "", " [FRDATA.\"KETERANGAN\"]", false},
-       {90, 22, "", "NILAI KREDIT ", "", "[FRDATA.\"KREDIT\"] ", true},
-       {112, 18, "", "Pot. Nota ", "", "[FRDATA.\"POTONGNOTA\"] ", true},
-       {130, 22, "", "TERBAYAR+POT ", "", "[FRDATA.\"TERBAYAR\"] ", true},
-       {152, 22, "", "SISA ", "", "[FRDATA.\"SALDO\"] ", true},
-       {174, width - 174, "", "JATUH TEMPO", "", "[FRDATA.\"TEMPOTEKS\"] [FRDATA.\"STATUS\"]",
+       {33, 17, "", "TANGGAL", "", "[FormatDateTime('dd/MM/yy',<FRDATA.\"TANGGAL\">)]", false},
+       {50, 20, "", " KETERANGAN", "", " [FRDATA.\"KETERANGAN\"]", false},
+       {70, 21, "", "NILAI KREDIT ", "", "[FRDATA.\"KREDIT\"] ", true},
+       {91, 15, "", "Pot. Nota ", "", "[FRDATA.\"POTONGNOTA\"] ", true},
+       {106, 24, "", "TERBAYAR+POT ", "", "[FRDATA.\"TERBAYAR\"] ", true},
+       {130, 20, "", "SISA ", "", "[FRDATA.\"SALDO\"] ", true},
+       {151, width - 151, "", " JATUH TEMPO", "", " [FRDATA.\"TEMPOTEKS\"] [FRDATA.\"STATUS\"]",
         false}},
       QStringLiteral("FRDATA"));
   report::Band &foot = page.pageFooter(6 * Line);
   foot.addHLine(0.2, 0, width);
-  foot.addText({52, 0.3, 38, Line}, QStringLiteral("T O T A L"));
-  foot.addText({90, 0.3, 22, Line}, QStringLiteral("[SUM(<FRDATA.\"KREDIT\">,MasterData1)] "))
+  foot.addText({50, 0.3, 20, Line}, QStringLiteral("T O T A L"));
+  foot.addText({70, 0.3, 21, Line}, QStringLiteral("[SUM(<FRDATA.\"KREDIT\">,MasterData1)] "))
       .alignRight()
       .setDisplayFormat(QStringLiteral("#0,.#"));
-  foot.addText({130, 0.3, 22, Line}, QStringLiteral("[SUM(<FRDATA.\"TERBAYAR\">,MasterData1)] "))
+  foot.addText({106, 0.3, 24, Line}, QStringLiteral("[SUM(<FRDATA.\"TERBAYAR\">,MasterData1)] "))
       .alignRight()
       .setDisplayFormat(QStringLiteral("#0,.#"));
-  foot.addText({152, 0.3, 22, Line}, QStringLiteral("[SUM(<FRDATA.\"SALDO\">,MasterData1)] "))
+  foot.addText({130, 0.3, 20, Line}, QStringLiteral("[SUM(<FRDATA.\"SALDO\">,MasterData1)] "))
       .alignRight()
       .setDisplayFormat(QStringLiteral("#0,.#"));
   const char *signatures[] = {"Direksi,", "Adm. Piutang,", "Kasir,", "Petugas Penagihan,"};

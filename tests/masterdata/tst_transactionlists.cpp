@@ -62,10 +62,13 @@ class TestTransactionLists : public QObject {
 
 private Q_SLOTS:
   void init() {
-    for (const char *code : {"PJ", "OH"})
+    for (const char *code : {"PJ", "XO"})
       removeListFiles(QStringLiteral("BROWSERTRANSAKSI") + QLatin1String(code));
     // A data module of its own for each test: the windows registered are the test's.
     f.start(false, QStringLiteral("BUDI"), QStringLiteral("SUPERVISOR"), true);
+    // A code of the code table that the data module keeps no list for.
+    f.admin(QStringLiteral("insert into datakode (id, kode, urut, keterangan, klas) values "
+                           "(99, 'XO', 99, 'Saldo Awal Uji', 'SALDO AWAL')"));
   }
   void cleanup() {
     for (const QPointer<QWidget> &w : m_windows)
@@ -86,14 +89,14 @@ private Q_SLOTS:
 void TestTransactionLists::theRangeHoldsBothEndsByDateOnly_data() {
   QTest::addColumn<QString>("code");
   QTest::newRow("data module's list") << "PJ";
-  QTest::newRow("window's own list") << "OH";
+  QTest::newRow("window's own list") << "XO";
 }
 
 void TestTransactionLists::theRangeHoldsBothEndsByDateOnly() {
   QFETCH(QString, code);
   addTransactions(code);
   TFBTRANSAKSI *w = open(code);
-  QCOMPARE(w->usesOwnQuery(), code == QLatin1String("OH"));
+  QCOMPARE(w->usesOwnQuery(), code == QLatin1String("XO"));
   typePeriod(w->TGL1, QStringLiteral("10032024"));
   typePeriod(w->TGL2, QStringLiteral("20032024"));
   QCOMPARE(w->TGL1->date(), QDate(2024, 3, 10));
@@ -148,7 +151,7 @@ void TestTransactionLists::keysAndDoubleClickOpenTheWindowOfTheCode() {
 }
 
 void TestTransactionLists::aCodeWithoutItsWindowSaysSo() {
-  for (const QString &code : {QStringLiteral("PJ"), QStringLiteral("OH")}) {
+  for (const QString &code : {QStringLiteral("PJ"), QStringLiteral("XO")}) {
     addTransactions(code);
     TFBTRANSAKSI *w = open(code);
     w->TGL1->setEditValue(QDate(2024, 3, 1));
@@ -171,9 +174,9 @@ void TestTransactionLists::oneWindowPerCodeCaptionedByTheCodeTable() {
   QCOMPARE(sales->windowTitle(),
            f.admin(QStringLiteral("select keterangan from datakode where kode = 'PJ'")));
   QCOMPARE(openTransactionList(f.shared(QStringLiteral("PJ"))), sales);
-  TFBTRANSAKSI *opening = open(QStringLiteral("OH"));
+  TFBTRANSAKSI *opening = open(QStringLiteral("XO"));
   QVERIFY(opening != sales);
-  QCOMPARE(openTransactionListByCode(QStringLiteral("oh")), opening);
+  QCOMPARE(openTransactionListByCode(QStringLiteral("xo")), opening);
   // A code the code table does not know is captioned by its command.
   TFBTRANSAKSI *unknown = openTransactionListByCode(QStringLiteral("ZZ"), QStringLiteral("Coba"));
   m_windows << unknown;
