@@ -161,6 +161,7 @@ void TFTHP::openTicket(const QString &ticket) {
     return;
   // The number may be renamed from the document number: the working row goes by its id.
   m_ticket->workingHeaderId = TRANSAKSI->value(QStringLiteral("ID"));
+  lNOTRANS->setText(TRANSAKSI->value(QStringLiteral("NOTRANS")).toString());
   TRANSAKSI->edit();
   setUpMode();
 }
@@ -279,9 +280,10 @@ void TFTHP::createDatasets() {
     m_ticket->guardDataset(*ds);
   for (Dataset *ds : {SALDO, REFHP, refhpall, CETAK, tnomor})
     m_ticket->guardDataset(*ds, 0);
-  REFHP->afterOpen.add([](Dataset &d) {
-    applyFieldFormats(QStringLiteral("#,.##"), QStringLiteral("dd/MM/yy"), QString(), d);
-  });
+  for (Dataset *ds : {REFHP, refhpall})
+    ds->afterOpen.add([](Dataset &d) {
+      applyFieldFormats(QStringLiteral("#,.##"), QStringLiteral("dd/MM/yy"), QString(), d);
+    });
 
   dsTRANSAKSI = new db::DataSource(QStringLiteral("dsTRANSAKSI"), TRANSAKSI, this);
   dsKAS = new db::DataSource(QStringLiteral("dsKAS"), KAS, this);
@@ -924,6 +926,7 @@ void TFTHP::startNewVoucher() {
     m_ticket->closeWithoutAsking();
   }
   m_ticket->workingHeaderId = TRANSAKSI->value(QStringLiteral("ID"));
+  lNOTRANS->setText(ticket);
   TRANSAKSI->edit();
   setWindowTitle(windowCaption() + u' ' + ticket);
   Tanggal->setFocus(Qt::OtherFocusReason);

@@ -1,5 +1,6 @@
 #include "cashcredit/UREKAPHP.h"
 
+#include "common/datasethelpers.h"
 #include "dataservices/udm.h"
 #include "dataservices/windowregistry.h"
 #include "tickets/ticketdocuments.h"
@@ -81,8 +82,12 @@ TFREKAPHP::TFREKAPHP(QWidget *parent) : QWidget(parent) {
   HUTANGPIUTANG->setParam(QStringLiteral("NOKLAS"), classification());
   HUTANGPIUTANG->setReadOnly(true);
   HUTANGPIUTANG->setMaster(KONTAK, {{QStringLiteral("id"), QStringLiteral("ID")}});
-  for (db::Dataset *ds : {KONTAK, HUTANGPIUTANG})
+  for (db::Dataset *ds : {KONTAK, HUTANGPIUTANG}) {
     ds->beforeOpen.add([](db::Dataset &) { DM()->server.connectUntilConnected(); });
+    ds->afterOpen.add([](db::Dataset &d) {
+      applyFieldFormats(QStringLiteral("#,."), QStringLiteral("dd/MM/yyyy"), QString(), d);
+    });
+  }
   dsKONTAK = new db::DataSource(QStringLiteral("dsKONTAK"), KONTAK, this);
   dsHUTANGPIUTANG = new db::DataSource(QStringLiteral("dsHUTANGPIUTANG"), HUTANGPIUTANG, this);
 
