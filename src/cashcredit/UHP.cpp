@@ -118,19 +118,8 @@ TK *amountLabel(const QString &name, QWidget *parent) {
 // Opening
 
 TFTHP *prepareSettlementEntry(const QString &code, const QVariant &number, QWidget *parent) {
-  return static_cast<TFTHP *>(TicketWindowHelper::openOnTicket(
-      number, code, QStringLiteral("Pengambilan Tiket ke server gagal"),
-      [&](const QString &ticket) {
-        auto *w = new TFTHP(code.toUpper(), parent);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->ticketHelper().setTicket(ticket);
-        return w;
-      },
-      [](QWidget *w) {
-        auto *voucher = static_cast<TFTHP *>(w);
-        voucher->openTicket(voucher->ticketHelper().ticket());
-        return voucher->TRANSAKSI->isActive() && !voucher->TRANSAKSI->isEmpty();
-      }));
+  return TicketWindowHelper::openWindowOnTicket<TFTHP>(
+      number, code, QStringLiteral("Pengambilan Tiket ke server gagal"), parent);
 }
 
 void openSettlementEntry(const QString &code, const QVariant &number) {
@@ -164,6 +153,10 @@ void TFTHP::openTicket(const QString &ticket) {
   lNOTRANS->setText(TRANSAKSI->value(QStringLiteral("NOTRANS")).toString());
   TRANSAKSI->edit();
   setUpMode();
+}
+
+bool TFTHP::hasWorkingRow() const {
+  return TRANSAKSI->isActive() && !TRANSAKSI->isEmpty();
 }
 
 QString TFTHP::ticket() const {

@@ -51,6 +51,8 @@ public:
 
   TicketWindowHelper &ticketHelper() const { return *m_ticket; }
   QString ticket() const;
+  // The working header row of the ticket is there.
+  bool hasWorkingRow() const;
   void openTicket(const QString &ticket);
 
   // The payable side (OH, PH), else the receivable side.

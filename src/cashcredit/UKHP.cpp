@@ -24,19 +24,8 @@
 // Opening
 
 TFKHP *prepareCreditEntry(const QString &code, const QVariant &number, QWidget *parent) {
-  return static_cast<TFKHP *>(TicketWindowHelper::openOnTicket(
-      number, code, QStringLiteral("Transaksi tidak di kenal"),
-      [&](const QString &ticket) {
-        auto *w = new TFKHP(code.toUpper(), parent);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->ticketHelper().setTicket(ticket);
-        return w;
-      },
-      [](QWidget *w) {
-        auto *entry = static_cast<TFKHP *>(w);
-        entry->openTicket(entry->ticketHelper().ticket());
-        return entry->TRANSAKSI->isActive() && !entry->TRANSAKSI->isEmpty();
-      }));
+  return TicketWindowHelper::openWindowOnTicket<TFKHP>(
+      number, code, QStringLiteral("Transaksi tidak di kenal"), parent);
 }
 
 void openCreditEntry(const QString &code, const QVariant &number) {
@@ -69,6 +58,10 @@ void TFKHP::openTicket(const QString &ticket) {
   if (TRANSAKSI->isEmpty())
     return;
   TRANSAKSI->edit();
+}
+
+bool TFKHP::hasWorkingRow() const {
+  return TRANSAKSI->isActive() && !TRANSAKSI->isEmpty();
 }
 
 QString TFKHP::ticket() const {

@@ -38,6 +38,8 @@ public:
 
   TicketWindowHelper &ticketHelper() const { return *m_ticket; }
   QString ticket() const;
+  // The working header row of the ticket is there.
+  bool hasWorkingRow() const;
   void openTicket(const QString &ticket);
 
   db::Dataset *TRANSAKSI, *datakode;

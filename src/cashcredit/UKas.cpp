@@ -54,19 +54,8 @@ bool same(const QString &a, const char *b) {
 // Opening
 
 TFTKas *prepareCashEntry(const QString &code, const QVariant &number, QWidget *parent) {
-  return static_cast<TFTKas *>(TicketWindowHelper::openOnTicket(
-      number, code, QStringLiteral("Transaksi tidak di kenal"),
-      [&](const QString &ticket) {
-        auto *w = new TFTKas(code.toUpper(), parent);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->ticketHelper().setTicket(ticket);
-        return w;
-      },
-      [](QWidget *w) {
-        auto *voucher = static_cast<TFTKas *>(w);
-        voucher->openTicket(voucher->ticketHelper().ticket());
-        return voucher->transaksi->isActive() && !voucher->transaksi->isEmpty();
-      }));
+  return TicketWindowHelper::openWindowOnTicket<TFTKas>(
+      number, code, QStringLiteral("Transaksi tidak di kenal"), parent);
 }
 
 void openCashEntry(const QString &code, const QVariant &number) {
@@ -102,6 +91,10 @@ void TFTKas::setCaptionForTicket() {
   const QString caption = Datakode->value(QStringLiteral("KETERANGAN")).toString();
   setWindowTitle(caption);
   LKETERANGAN->setText(caption);
+}
+
+bool TFTKas::hasWorkingRow() const {
+  return transaksi->isActive() && !transaksi->isEmpty();
 }
 
 QString TFTKas::ticket() const {

@@ -53,6 +53,8 @@ public:
 
   TicketWindowHelper &ticketHelper() const { return *m_ticket; }
   QString ticket() const;
+  // The working header row of the ticket is there.
+  bool hasWorkingRow() const;
 
   db::Dataset *transaksi, *Datakode, *detail, *tnomor, *saldo;
   db::DataSource *dstransaksi, *dsdetail;

@@ -73,6 +73,25 @@ public:
   static QWidget *openOnTicket(const QVariant &number, const QString &code, const QString &failure,
                                const std::function<QWidget *(const QString &ticket)> &make,
                                const std::function<bool(QWidget *)> &opened);
+  // openOnTicket for a window class built as Window(code, parent), deleted on close, that takes
+  // its ticket by openTicket(ticket) and tells by hasWorkingRow() that the row is there.
+  template <class Window>
+  static Window *openWindowOnTicket(const QVariant &number, const QString &code,
+                                    const QString &failure, QWidget *parent = nullptr) {
+    return static_cast<Window *>(openOnTicket(
+        number, code, failure,
+        [&](const QString &ticket) {
+          auto *w = new Window(code.toUpper(), parent);
+          w->setAttribute(Qt::WA_DeleteOnClose);
+          w->ticketHelper().setTicket(ticket);
+          return w;
+        },
+        [](QWidget *w) {
+          auto *window = static_cast<Window *>(w);
+          window->openTicket(window->ticketHelper().ticket());
+          return window->hasWorkingRow();
+        }));
+  }
   // A window's key: the prefix and the subject without blanks and punctuation.
   static QString windowKey(const QString &prefix, const QString &subject);
   // The program's window of that key (its objectName), or nullptr.
