@@ -241,18 +241,12 @@ TFTHP::~TFTHP() = default;
 void TFTHP::createDatasets() {
   TDM *dm = DM();
   using db::Dataset;
-  const auto refreshAll =
-      Dataset::RefreshAfterInsert | Dataset::RefreshAfterUpdate | Dataset::RefreshBeforeEdit;
-  TRANSAKSI = new Dataset(&dm->server, QStringLiteral("TRANSAKSI"),
-                          QStringLiteral("select * from temptrans where notrans=:NOTRANS;"), this);
-  TRANSAKSI->setUpdateTable(QStringLiteral("temptrans"), {QStringLiteral("id")});
-  TRANSAKSI->setRefreshOptions(Dataset::RefreshAfterUpdate);
-  KAS = new Dataset(&dm->server, QStringLiteral("KAS"),
-                    QStringLiteral("Select * from tempkas where IDTRANS =:IDTRANS"), this);
-  KAS->setUpdateTable(QStringLiteral("tempkas"), {QStringLiteral("id")});
-  KAS->setStatement(Dataset::Statement::Refresh,
-                    QStringLiteral("select * from tempkas where id = :ID"));
-  KAS->setRefreshOptions(refreshAll);
+  TRANSAKSI =
+      m_ticket->workingHeader(QStringLiteral("TRANSAKSI"),
+                              QStringLiteral("select * from temptrans where notrans=:NOTRANS;"));
+  KAS = m_ticket->workingLines(
+      QStringLiteral("KAS"), QStringLiteral("Select * from tempkas where IDTRANS =:IDTRANS"),
+      QStringLiteral("tempkas"), QStringLiteral("select * from tempkas where id = :ID"));
   datakode = new Dataset(&dm->server, QStringLiteral("datakode"),
                          QStringLiteral("select * from datakode where kode=:KODE;"), this);
   SALDO = new Dataset(&dm->server, QStringLiteral("SALDO"), SettlementBalanceSql, this);
@@ -268,9 +262,7 @@ void TFTHP::createDatasets() {
   tnomor = new Dataset(&dm->server, QStringLiteral("tnomor"), LastCashLineSql, this);
   for (Dataset *ds : {SALDO, REFHP, refhpall, CETAK})
     ds->setReadOnly(true);
-  m_ticket->guardDataset(*TRANSAKSI, TicketWindowHelper::AnnounceOpening);
-  for (Dataset *ds : {KAS, datakode})
-    m_ticket->guardDataset(*ds);
+  m_ticket->guardDataset(*datakode);
   for (Dataset *ds : {SALDO, REFHP, refhpall, CETAK, tnomor})
     m_ticket->guardDataset(*ds, 0);
   for (Dataset *ds : {REFHP, refhpall})

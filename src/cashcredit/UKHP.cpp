@@ -77,13 +77,10 @@ TFKHP::TFKHP(const QString &code, QWidget *parent)
   setModal(true);
   TDM *dm = DM();
   TRANSAKSI =
-      new db::Dataset(&dm->server, QStringLiteral("TRANSAKSI"),
-                      QStringLiteral("Select * from temptrans where NOTRANS=:NOTRANS"), this);
-  TRANSAKSI->setUpdateTable(QStringLiteral("temptrans"), {QStringLiteral("id")});
-  TRANSAKSI->setRefreshOptions(db::Dataset::RefreshAfterUpdate);
+      m_ticket->workingHeader(QStringLiteral("TRANSAKSI"),
+                              QStringLiteral("Select * from temptrans where NOTRANS=:NOTRANS"));
   datakode = new db::Dataset(&dm->server, QStringLiteral("datakode"),
                              QStringLiteral("select * from datakode where kode=:KODE;"), this);
-  m_ticket->guardDataset(*TRANSAKSI, TicketWindowHelper::AnnounceOpening);
   m_ticket->guardDataset(*datakode);
   dsTRANSAKSI = new db::DataSource(QStringLiteral("dsTRANSAKSI"), TRANSAKSI, this);
   TRANSAKSI->beforePost.add([](db::Dataset &h) {

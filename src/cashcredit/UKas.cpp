@@ -125,23 +125,16 @@ TFTKas::~TFTKas() = default;
 void TFTKas::createDatasets() {
   TDM *dm = DM();
   using db::Dataset;
-  transaksi = new Dataset(&dm->server, QStringLiteral("transaksi"), HeaderSql, this);
-  transaksi->setUpdateTable(QStringLiteral("temptrans"), {QStringLiteral("id")});
   // The names the server keeps for the ids are read back: the voucher prints them.
-  transaksi->setRefreshOptions(Dataset::RefreshAfterUpdate);
+  transaksi = m_ticket->workingHeader(QStringLiteral("transaksi"), HeaderSql);
   Datakode = new Dataset(&dm->server, QStringLiteral("Datakode"), CodeSql, this);
-  detail = new Dataset(&dm->server, QStringLiteral("detail"), LinesSql, this);
-  detail->setUpdateTable(QStringLiteral("tempkas"), {QStringLiteral("id")});
-  detail->setStatement(Dataset::Statement::Refresh, LineRefresh);
-  detail->setRefreshOptions(Dataset::RefreshAfterInsert | Dataset::RefreshAfterUpdate |
-                            Dataset::RefreshBeforeEdit);
+  detail = m_ticket->workingLines(QStringLiteral("detail"), LinesSql, QStringLiteral("tempkas"),
+                                  LineRefresh);
   tnomor = new Dataset(&dm->server, QStringLiteral("tnomor"), LastCashLineSql, this);
   saldo = new Dataset(&dm->server, QStringLiteral("saldo"), BalanceSql, this);
   saldo->setReadOnly(true);
 
-  m_ticket->guardDataset(*transaksi, TicketWindowHelper::AnnounceOpening);
-  for (Dataset *ds : {detail, Datakode})
-    m_ticket->guardDataset(*ds);
+  m_ticket->guardDataset(*Datakode);
   for (Dataset *ds : {tnomor, saldo})
     m_ticket->guardDataset(*ds, 0);
 

@@ -32,24 +32,17 @@ StockTicketWindow::StockTicketWindow(const QString &code, const QString &linesSq
       m_linesKey(linesKey), m_headerKey(headerKey) {
   TDM *dm = DM();
   using db::Dataset;
-  Transaksi = new Dataset(&dm->server, QStringLiteral("Transaksi"), HeaderSql, this);
-  Transaksi->setUpdateTable(QStringLiteral("temptrans"), {QStringLiteral("id")});
   // The location codes and the names the server keeps for the ids are read back: the documents
   // print them.
-  Transaksi->setRefreshOptions(Dataset::RefreshAfterUpdate);
+  Transaksi = m_ticket->workingHeader(QStringLiteral("Transaksi"), HeaderSql);
   Datakode = new Dataset(&dm->server, QStringLiteral("Datakode"), CodeSql, this);
-  Detail = new Dataset(&dm->server, QStringLiteral("Detail"), linesSql, this);
-  Detail->setUpdateTable(QStringLiteral("tempdet"), {QStringLiteral("id")});
-  Detail->setStatement(Dataset::Statement::Delete, LinesDelete);
-  Detail->setStatement(Dataset::Statement::Refresh, LinesRefresh);
-  Detail->setRefreshOptions(Dataset::RefreshAfterInsert | Dataset::RefreshAfterUpdate |
-                            Dataset::RefreshBeforeEdit);
+  Detail = m_ticket->workingLines(QStringLiteral("Detail"), linesSql, QStringLiteral("tempdet"),
+                                  LinesRefresh, LinesDelete);
   detasli = new Dataset(&dm->server, QStringLiteral("detasli"), PostedMovesSql, this);
   stok = new Dataset(&dm->server, QStringLiteral("stok"), StockSql, this);
   SATUAN = new Dataset(&dm->server, QStringLiteral("SATUAN"), UnitsSql, this);
 
-  m_ticket->guardDataset(*Transaksi, TicketWindowHelper::AnnounceOpening);
-  for (Dataset *ds : {Detail, Datakode, SATUAN})
+  for (Dataset *ds : {Datakode, SATUAN})
     m_ticket->guardDataset(*ds);
   for (Dataset *ds : {detasli, stok})
     m_ticket->guardDataset(*ds, 0);

@@ -106,6 +106,29 @@ void TicketWindowHelper::guardDataset(db::Dataset &dataset, int options) {
   dataset.beforeRefresh.add(connect);
 }
 
+db::Dataset *TicketWindowHelper::workingHeader(const QString &name, const QString &sql,
+                                               int refreshOptions) {
+  auto *header = new db::Dataset(&DM()->server, name, sql, m_window);
+  header->setUpdateTable(QStringLiteral("temptrans"), {QStringLiteral("id")});
+  header->setRefreshOptions(db::Dataset::RefreshOptions(refreshOptions));
+  guardDataset(*header, AnnounceOpening);
+  return header;
+}
+
+db::Dataset *TicketWindowHelper::workingLines(const QString &name, const QString &sql,
+                                              const QString &table, const QString &refreshSql,
+                                              const QString &deleteSql) {
+  auto *lines = new db::Dataset(&DM()->server, name, sql, m_window);
+  lines->setUpdateTable(table, {QStringLiteral("id")});
+  if (!deleteSql.isEmpty())
+    lines->setStatement(db::Dataset::Statement::Delete, deleteSql);
+  lines->setStatement(db::Dataset::Statement::Refresh, refreshSql);
+  lines->setRefreshOptions(db::Dataset::RefreshAfterInsert | db::Dataset::RefreshAfterUpdate |
+                           db::Dataset::RefreshBeforeEdit);
+  guardDataset(*lines);
+  return lines;
+}
+
 // --- keys ----------------------------------------------------------------------------------------
 
 void TicketWindowHelper::setKey(int key, std::function<void()> action, int options) {

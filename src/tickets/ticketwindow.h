@@ -106,6 +106,15 @@ public:
   // shared connection is connected again and again until it is connected.
   void guardDataset(db::Dataset &dataset, int options = AnnounceOpening | AnnounceOpened);
 
+  // The ticket's working header row (temptrans, by its id), owned by the window: what the server
+  // writes back on an update (the names it keeps for the ids, the totals) is read back
+  // (`refreshOptions`, db::Dataset's); guarded, its opening announced.
+  db::Dataset *workingHeader(const QString &name, const QString &sql, int refreshOptions = 2);
+  // Working lines in `table` by their id, owned by the window: each re-read with `refreshSql` after
+  // insert and update and before edit, deleted with `deleteSql` when given; guarded.
+  db::Dataset *workingLines(const QString &name, const QString &sql, const QString &table,
+                            const QString &refreshSql, const QString &deleteSql = QString());
+
   // --- keys ----------------------------------------------------------------------------------
   // Keys act on the header and footer controls: Enter moves to the next control (not while a
   // drop-down list is open, and not in a memo, where it stays a line break) and its character is

@@ -150,15 +150,13 @@ TFTRetur::~TFTRetur() = default;
 void TFTRetur::createDatasets() {
   TDM *dm = DM();
   using db::Dataset;
-  Transaksi = new Dataset(&dm->server, QStringLiteral("Transaksi"), HeaderSql, this);
-  Transaksi->setUpdateTable(QStringLiteral("temptrans"), {QStringLiteral("id")});
-  Transaksi->setRefreshOptions(Dataset::RefreshAfterInsert | Dataset::RefreshAfterUpdate |
-                               Dataset::RefreshBeforeEdit);
+  Transaksi = m_ticket->workingHeader(QStringLiteral("Transaksi"), HeaderSql,
+                                      Dataset::RefreshAfterInsert | Dataset::RefreshAfterUpdate |
+                                          Dataset::RefreshBeforeEdit);
   Datakode = new Dataset(&dm->server, QStringLiteral("Datakode"), CodeSql, this);
   thplama = new Dataset(&dm->server, QStringLiteral("thplama"), OldBalanceSql, this);
   thplama->setReadOnly(true);
 
-  m_ticket->guardDataset(*Transaksi, TicketWindowHelper::AnnounceOpening);
   m_ticket->guardDataset(*Datakode);
   m_ticket->guardDataset(*thplama, 0);
 

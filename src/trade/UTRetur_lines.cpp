@@ -61,15 +61,10 @@ struct Flag {
 void TFTRetur::createLines() {
   TDM *dm = DM();
   using db::Dataset;
-  Detail = new Dataset(&dm->server, QStringLiteral("Detail"), LinesSql, this);
-  Detail->setUpdateTable(QStringLiteral("tempdet"), {QStringLiteral("id")});
-  Detail->setStatement(Dataset::Statement::Delete, LinesDelete);
-  Detail->setStatement(Dataset::Statement::Refresh, LinesRefresh);
-  Detail->setRefreshOptions(Dataset::RefreshAfterInsert | Dataset::RefreshAfterUpdate |
-                            Dataset::RefreshBeforeEdit);
+  Detail = m_ticket->workingLines(QStringLiteral("Detail"), LinesSql, QStringLiteral("tempdet"),
+                                  LinesRefresh, LinesDelete);
   DETAILJUAL = new Dataset(&dm->server, QStringLiteral("DETAILJUAL"), PastLinesSql, this);
   DETAILJUAL->setReadOnly(true);
-  m_ticket->guardDataset(*Detail);
   m_ticket->guardDataset(*DETAILJUAL);
   dsDetail = new db::DataSource(QStringLiteral("dsDetail"), Detail, this);
 

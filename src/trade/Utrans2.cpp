@@ -215,18 +215,12 @@ TFTtrans2::~TFTtrans2() = default;
 void TFTtrans2::createDatasets() {
   TDM *dm = DM();
   using db::Dataset;
-  Transaksi = new Dataset(&dm->server, QStringLiteral("Transaksi"), HeaderSql, this);
-  Transaksi->setUpdateTable(QStringLiteral("temptrans"), {QStringLiteral("id")});
   // The names the server keeps for the ids (salesperson, deliverer) are read back: the documents
   // print them.
-  Transaksi->setRefreshOptions(Dataset::RefreshAfterUpdate);
+  Transaksi = m_ticket->workingHeader(QStringLiteral("Transaksi"), HeaderSql);
   Datakode = new Dataset(&dm->server, QStringLiteral("Datakode"), CodeSql, this);
-  Detail = new Dataset(&dm->server, QStringLiteral("Detail"), LinesSql, this);
-  Detail->setUpdateTable(QStringLiteral("tempdet"), {QStringLiteral("id")});
-  Detail->setStatement(Dataset::Statement::Delete, LinesDelete);
-  Detail->setStatement(Dataset::Statement::Refresh, LinesRefresh);
-  Detail->setRefreshOptions(Dataset::RefreshAfterInsert | Dataset::RefreshAfterUpdate |
-                            Dataset::RefreshBeforeEdit);
+  Detail = m_ticket->workingLines(QStringLiteral("Detail"), LinesSql, QStringLiteral("tempdet"),
+                                  LinesRefresh, LinesDelete);
   Detail->setFilterText(QStringLiteral("qty <> 0 and qty is not null"));
   Detail->setFiltered(false);
   detasli = new Dataset(&dm->server, QStringLiteral("detasli"), PostedMovesSql, this);
@@ -235,8 +229,7 @@ void TFTtrans2::createDatasets() {
   rkredit = new Dataset(&dm->server, QStringLiteral("rkredit"), CreditSql, this);
   rkredit->setReadOnly(true);
 
-  m_ticket->guardDataset(*Transaksi, TicketWindowHelper::AnnounceOpening);
-  for (Dataset *ds : {Detail, Datakode, SATUAN, rkredit})
+  for (Dataset *ds : {Datakode, SATUAN, rkredit})
     m_ticket->guardDataset(*ds);
   for (Dataset *ds : {detasli, stok})
     m_ticket->guardDataset(*ds, 0);
