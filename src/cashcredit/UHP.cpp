@@ -18,6 +18,7 @@
 #include "ui/lookupedit.h"
 #include "ui/prompts.h"
 #include "ui/report/reportpreview.h"
+#include "ui/textfit.h"
 #include "ui/ucxcari.h"
 
 #include <QApplication>
@@ -106,7 +107,7 @@ TK *amountLabel(const QString &name, QWidget *parent) {
   QFont f = t->font();
   f.setBold(true);
   f.setPointSizeF(f.pointSizeF() * 1.2);
-  t->setFont(f);
+  t->setFont(t->font());
   t->setMinimumWidth(140);
   t->setNilai(0);
   return t;
@@ -303,13 +304,10 @@ void TFTHP::createDatasets() {
 void TFTHP::createControls() {
   TDM *dm = DM();
   LKETERANGAN = new QLabel(this);
-  QFont title = LKETERANGAN->font();
-  title.setPointSizeF(title.pointSizeF() * 1.5);
-  title.setBold(true);
-  LKETERANGAN->setFont(title);
+  ui::setEmphasis(LKETERANGAN, 1.5);
   lNOTRANS = new QLabel(this);
   lNOTRANS->setObjectName(QStringLiteral("lNOTRANS"));
-  lNOTRANS->setFont(title);
+  lNOTRANS->setFont(LKETERANGAN->font());
   NHPAwal = amountLabel(QStringLiteral("NHPAwal"), this);
   lNILAI = amountLabel(QStringLiteral("lNILAI"), this);
   NHPAkhir = amountLabel(QStringLiteral("NHPAkhir"), this);

@@ -11,6 +11,7 @@
 #include "ui/lookupedit.h"
 #include "ui/prompts.h"
 #include "ui/report/reportpreview.h"
+#include "ui/textfit.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -156,10 +157,7 @@ void TFKHP::layOut() {
   // The kind of credit as the title (the caption, where no frame shows it).
   auto *title = new QLabel(this);
   title->setObjectName(QStringLiteral("LKETERANGAN"));
-  QFont big = title->font();
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  big.setBold(true);
-  title->setFont(big);
+  ui::setEmphasis(title, 1.4);
   connect(this, &QWidget::windowTitleChanged, title, &QLabel::setText);
   root->addWidget(title);
   auto *form = new QGridLayout;

@@ -18,6 +18,7 @@
 #include "ui/lookupedit.h"
 #include "ui/prompts.h"
 #include "ui/report/reportpreview.h"
+#include "ui/textfit.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -167,10 +168,7 @@ void TFTKas::createControls() {
   TDM *dm = DM();
   LKETERANGAN = new QLabel(this);
   LKETERANGAN->setObjectName(QStringLiteral("LKETERANGAN"));
-  QFont title = LKETERANGAN->font();
-  title.setPointSizeF(title.pointSizeF() * 1.5);
-  title.setBold(true);
-  LKETERANGAN->setFont(title);
+  ui::setEmphasis(LKETERANGAN, 1.5);
   lID = new QLabel(this);
   lID->setObjectName(QStringLiteral("lID"));
   lID->setEnabled(false);
@@ -281,7 +279,7 @@ void TFTKas::layOut() {
   QFont big = lSaldo->font();
   big.setBold(true);
   big.setPointSizeF(big.pointSizeF() * 1.2);
-  lSaldo->setFont(big);
+  lSaldo->setFont(lSaldo->font());
   lSaldo->setMinimumWidth(160);
   head->setColumnStretch(1, 3);
   head->setColumnStretch(3, 2);

@@ -9,6 +9,7 @@
 #include "ui/lookupedit.h"
 #include "ui/prompts.h"
 #include "ui/report/reportmodel.h"
+#include "ui/textfit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -80,13 +81,10 @@ void TFMutasi::createHeader() {
   TDM *dm = DM();
   LKETERANGAN = new QLabel(QStringLiteral("Mutasi Stok Internal"), this);
   LKETERANGAN->setObjectName(QStringLiteral("LKETERANGAN"));
-  QFont title = LKETERANGAN->font();
-  title.setPointSizeF(title.pointSizeF() * 1.6);
-  title.setBold(true);
-  LKETERANGAN->setFont(title);
+  ui::setEmphasis(LKETERANGAN, 1.6);
   LTIKET = new QLabel(this);
   LTIKET->setObjectName(QStringLiteral("LTIKET"));
-  LTIKET->setFont(title);
+  LTIKET->setFont(LKETERANGAN->font());
   LTIKET->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   NOBUKTI = new ui::DBEdit(QStringLiteral("NOBUKTI"), this);

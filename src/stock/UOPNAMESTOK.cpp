@@ -11,6 +11,7 @@
 #include "ui/prompts.h"
 #include "ui/report/reportmodel.h"
 #include "ui/report/reportpreview.h"
+#include "ui/textfit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -90,13 +91,10 @@ void TFSTOKOPNAME::createHeader() {
   TDM *dm = DM();
   LKETERANGAN = new QLabel(this);
   LKETERANGAN->setObjectName(QStringLiteral("LKETERANGAN"));
-  QFont title = LKETERANGAN->font();
-  title.setPointSizeF(title.pointSizeF() * 1.6);
-  title.setBold(true);
-  LKETERANGAN->setFont(title);
+  ui::setEmphasis(LKETERANGAN, 1.6);
   LTIKET = new QLabel(this);
   LTIKET->setObjectName(QStringLiteral("LTIKET"));
-  LTIKET->setFont(title);
+  LTIKET->setFont(LKETERANGAN->font());
   LTIKET->setTextInteractionFlags(Qt::TextSelectableByMouse);
   LLOKASI = new QLabel(this);
   LLOKASI->setObjectName(QStringLiteral("LLOKASI"));

@@ -12,6 +12,7 @@
 #include "ui/guard.h"
 #include "ui/lookupedit.h"
 #include "ui/prompts.h"
+#include "ui/textfit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -173,13 +174,10 @@ void TFTRetur::createHeader() {
   TDM *dm = DM();
   LKETERANGAN = new QLabel(this);
   LKETERANGAN->setObjectName(QStringLiteral("LKETERANGAN"));
-  QFont title = LKETERANGAN->font();
-  title.setPointSizeF(title.pointSizeF() * 1.6);
-  title.setBold(true);
-  LKETERANGAN->setFont(title);
+  ui::setEmphasis(LKETERANGAN, 1.6);
   sDBText4 = new QLabel(this);
   sDBText4->setObjectName(QStringLiteral("sDBText4"));
-  sDBText4->setFont(title);
+  sDBText4->setFont(LKETERANGAN->font());
   sDBText4->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   Tanggal = new ui::DBDateEdit(QStringLiteral("Tanggal"), QStringLiteral("dd/MM/yyyy HH:mm"), this);
@@ -223,10 +221,7 @@ void TFTRetur::createFooter() {
   ENILAI = amount("ENILAI", "NILAI", true);
   EDISKON = amount("EDISKON", "DISKON", false);
   ENILAITOTAL = amount("ENILAITOTAL", "NILAITOTAL", true);
-  QFont big = ENILAITOTAL->font();
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  big.setBold(true);
-  ENILAITOTAL->setFont(big);
+  ui::setEmphasis(ENILAITOTAL, 1.4);
   EBAYAR = amount("EBAYAR", "BAYAR", true);
   EBAYAR->setFocusPolicy(Qt::StrongFocus); // F7 shows it
   sDBEdit2 = amount("sDBEdit2", "POTONGNOTA", true);

@@ -13,6 +13,7 @@
 #include "ui/guard.h"
 #include "ui/lookupedit.h"
 #include "ui/tabhost.h"
+#include "ui/textfit.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -247,13 +248,10 @@ void TFTtrans2::createHeader() {
   TDM *dm = DM();
   LKETERANGAN = new QLabel(this);
   LKETERANGAN->setObjectName(QStringLiteral("LKETERANGAN"));
-  QFont title = LKETERANGAN->font();
-  title.setPointSizeF(title.pointSizeF() * 1.6);
-  title.setBold(true);
-  LKETERANGAN->setFont(title);
+  ui::setEmphasis(LKETERANGAN, 1.6);
   sDBText4 = new QLabel(this);
   sDBText4->setObjectName(QStringLiteral("sDBText4"));
-  sDBText4->setFont(title);
+  sDBText4->setFont(LKETERANGAN->font());
   sDBText4->setTextInteractionFlags(Qt::TextSelectableByMouse);
   lID = new QLabel(this);
   lID->setObjectName(QStringLiteral("lID"));
@@ -330,10 +328,7 @@ void TFTtrans2::createFooter() {
   eNILAITOTAL->bind(dsTransaksi, QStringLiteral("NILAITOTAL"));
   eNILAITOTAL->setReadOnly(true);
   eNILAITOTAL->setFocusPolicy(Qt::NoFocus);
-  QFont big = eNILAITOTAL->font();
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  big.setBold(true);
-  eNILAITOTAL->setFont(big);
+  ui::setEmphasis(eNILAITOTAL, 1.4);
   eREKKAS = new ui::GridLookupEdit(QStringLiteral("eREKKAS"),
                                    dm->isDeveloper() ? dm->ExRekKas : dm->ExRekkasOpr, this);
   eREKKAS->bind(dsTransaksi, QStringLiteral("REK_KAS"));
@@ -478,7 +473,7 @@ void TFTtrans2::layOut() {
     auto *term = new QLabel(QString::fromLatin1(terms[i][0]), legend);
     QFont bold = term->font();
     bold.setBold(true);
-    term->setFont(bold);
+    term->setFont(term->font());
     auto *meaning = new QLabel(QString::fromLatin1(terms[i][1]), legend);
     meaning->setWordWrap(true);
     legendRows->addWidget(term, i, 0, Qt::AlignTop);

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QStringList>
+#include <QWidget>
 #include <algorithm>
 
 namespace ui {
@@ -23,6 +24,13 @@ QFont fontToFit(const QFont &font, const QString &text, double width, QPaintDevi
   else
     smaller.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
   return smaller;
+}
+
+void setEmphasis(QWidget *widget, double scale) {
+  QFont font = widget->font();
+  font.setPointSizeF(font.pointSizeF() * scale);
+  font.setBold(true);
+  widget->setFont(font);
 }
 
 } // namespace ui

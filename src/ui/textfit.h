@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+class QWidget;
+
 class QPaintDevice;
 
 namespace ui {
@@ -12,5 +14,8 @@ namespace ui {
 // the screen when none); never below `minScale` of its size. The font itself when it fits.
 QFont fontToFit(const QFont &font, const QString &text, double width,
                 QPaintDevice *device = nullptr, double minScale = 0);
+
+// A title or a total that must stand out: bold, `scale` times the widget's font size.
+void setEmphasis(QWidget *widget, double scale);
 
 } // namespace ui
