@@ -14,6 +14,7 @@
 #include "start/startup.h"
 #include "start/ulogin.h"
 #include "stock/stockwindows.h"
+#include "trade/UPOIN.h"
 #include "trade/UTRetur.h"
 #include "trade/Utrans2.h"
 
@@ -53,6 +54,7 @@ void connectWindows() {
         [](db::Dataset &ds) { return openEditorForDataset(ds) == QDialog::Accepted; });
     registerTradeWindows(dm);    // purchases and sales
     registerReturnWindows(dm);   // purchase and sales returns
+    registerPointsWindows(dm);   // sales points payments
     registerCashWindows();       // cash and bank vouchers
     registerCreditWindows();     // direct payables and receivables
     registerSettlementWindows(); // settlements and opening balances
