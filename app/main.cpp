@@ -16,6 +16,7 @@
 #include "stock/stockwindows.h"
 #include "trade/UPOIN.h"
 #include "trade/UTRetur.h"
+#include "trade/Uharga.h"
 #include "trade/Utrans2.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ namespace {
 void connectWindows() {
   windows::registerWindow(QStringLiteral("ACEdituser"), [] { TFLogin::editOwnLogin(); });
   registerReceivablesRecap();
+  windows::registerWindow(QStringLiteral("TFHarga"), [] { openPriceListChange(); });
   windows::registerDataListOpener([](const windows::DataListRequest &r) -> QWidget * {
     return openDataList(r.listName, r.title, *r.dataset, r.keyColumn);
   });
