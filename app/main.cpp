@@ -14,7 +14,9 @@
 #include "start/startup.h"
 #include "start/ulogin.h"
 #include "stock/stockwindows.h"
+#include "trade/UPOIN.h"
 #include "trade/UTRetur.h"
+#include "trade/Uharga.h"
 #include "trade/Utrans2.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@ namespace {
 void connectWindows() {
   windows::registerWindow(QStringLiteral("ACEdituser"), [] { TFLogin::editOwnLogin(); });
   registerReceivablesRecap();
+  windows::registerWindow(QStringLiteral("TFHarga"), [] { openPriceListChange(); });
   windows::registerDataListOpener([](const windows::DataListRequest &r) -> QWidget * {
     return openDataList(r.listName, r.title, *r.dataset, r.keyColumn);
   });
@@ -53,6 +56,7 @@ void connectWindows() {
         [](db::Dataset &ds) { return openEditorForDataset(ds) == QDialog::Accepted; });
     registerTradeWindows(dm);    // purchases and sales
     registerReturnWindows(dm);   // purchase and sales returns
+    registerPointsWindows(dm);   // sales points payments
     registerCashWindows();       // cash and bank vouchers
     registerCreditWindows();     // direct payables and receivables
     registerSettlementWindows(); // settlements and opening balances

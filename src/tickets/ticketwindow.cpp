@@ -45,7 +45,8 @@ QWidget *TicketWindowHelper::openOnTicket(const QVariant &number, const QString 
                                           const std::function<bool(QWidget *)> &opened) {
   const QString ticket = requestTicket(number, code);
   if (ticket.isEmpty()) {
-    DM()->showInfo(failure);
+    if (!failure.isEmpty())
+      DM()->showInfo(failure);
     return nullptr;
   }
   QWidget *w = make(ticket);
@@ -57,7 +58,7 @@ QWidget *TicketWindowHelper::openOnTicket(const QVariant &number, const QString 
   if (!window)
     return nullptr;
   if (!ran || !ok) {
-    if (ran)
+    if (ran && !failure.isEmpty())
       DM()->showInfo(failure);
     if (auto *helper = w->findChild<TicketWindowHelper *>(QString(), Qt::FindDirectChildrenOnly))
       helper->closeMarker = true;

@@ -68,8 +68,9 @@ public:
   static QString requestTicket(const QVariant &number, const QString &code);
   // A window on a ticket: the ticket from the server (as requestTicket), the window `make` builds
   // for it, then `opened` takes the ticket (true when its working row is there). Without a ticket,
-  // or when the working row is not there, the operator reads `failure` and the window (closed
-  // without the question, when made) is not returned. The window has its helper as a direct child.
+  // or when the working row is not there, the operator reads `failure` (when not empty) and the
+  // window (closed without the question, when made) is not returned. The window has its helper as a
+  // direct child.
   static QWidget *openOnTicket(const QVariant &number, const QString &code, const QString &failure,
                                const std::function<QWidget *(const QString &ticket)> &make,
                                const std::function<bool(QWidget *)> &opened);
