@@ -124,11 +124,9 @@ TFPOIN::~TFPOIN() = default;
 void TFPOIN::createDatasets() {
   TDM *dm = DM();
   using db::Dataset;
-  Transaksi = new Dataset(&dm->server, QStringLiteral("Transaksi"), HeaderSql, this);
-  Transaksi->setUpdateTable(QStringLiteral("temptrans"), {QStringLiteral("id")});
+  Transaksi = m_ticket->workingHeader(QStringLiteral("Transaksi"), HeaderSql, 0);
   POIN = new Dataset(&dm->server, QStringLiteral("POIN"), LinesSql, this);
   POIN->setReadOnly(true);
-  m_ticket->guardDataset(*Transaksi, TicketWindowHelper::AnnounceOpening);
   m_ticket->guardDataset(*POIN);
   dsTransaksi = new db::DataSource(QStringLiteral("dsTransaksi"), Transaksi, this);
   dsPOIN = new db::DataSource(QStringLiteral("dsPOIN"), POIN, this);
