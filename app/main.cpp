@@ -27,6 +27,12 @@ namespace {
 // module: each window registered once, in the one window registry.
 void connectWindows() {
   windows::registerWindow(QStringLiteral("ACEdituser"), [] { TFLogin::editOwnLogin(); });
+  windows::registerWindow(QStringLiteral("acOperator"), [] { openOperators(); });
+  windows::registerWindow(QStringLiteral("acUPoin"), [] { openPointsByBrand(); });
+  windows::registerWindow(QStringLiteral("acPenggabunganKode"), [] { openMergeCodes(); });
+  windows::registerConnectionPage([](const windows::ConnectionPageValues &v) {
+    openConnectionPage(v.server, v.port, v.database, v.file);
+  });
   registerReceivablesRecap();
   windows::registerWindow(QStringLiteral("TFHarga"), [] { openPriceListChange(); });
   windows::registerDataListOpener([](const windows::DataListRequest &r) -> QWidget * {

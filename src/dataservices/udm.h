@@ -131,7 +131,8 @@ public:
   //  - Units (SATUAN) with SYSTEM = 1 cannot be deleted; every delete asks for the deletion code.
   //  - The `jual1` to `jual5` labels of BARANG and barangsatuan are the price level names.
   //  - DATALOGIN: only a supervisor or the developer may add, change or delete operators; a row
-  //    without a password asks for one and stores it as typed (the server enciphers it).
+  //    without a password asks for one and stores it as typed (the server enciphers it). A
+  //    deletion is applied at once unless the list's tag is 2 (a window holds its changes).
   db::Dataset *BARANG = nullptr;       // items: "where aktif = 1"
   db::Dataset *barangsatuan = nullptr; // units of the item :idbarang
   db::Dataset *GOLBARANG = nullptr;    // item groups (brggolongan)

@@ -262,7 +262,12 @@ void TDM::createMasterDatasets() {
   DATALOGIN.beforeEdit.add([this](Dataset &d) { operatorGuard(d); });
   DATALOGIN.beforeDelete.add([this](Dataset &d) { operatorGuard(d); });
   DATALOGIN.beforePost.add([this](Dataset &d) { operatorPassword(d); });
-  DATALOGIN.afterDelete.add([](Dataset &d) { d.applyUpdates(); });
+  // A deletion goes to the server at once, unless a window holds the list's changes until it
+  // saves them (tag 2, the operator page of the master data editor).
+  DATALOGIN.afterDelete.add([](Dataset &d) {
+    if (d.tag() != 2)
+      d.applyUpdates();
+  });
 }
 
 // --- rules ---------------------------------------------------------------------------------------

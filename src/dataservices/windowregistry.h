@@ -87,6 +87,7 @@ struct ConnectionPageValues {
   QString server;
   QString port;
   QString database;
+  QString file; // the settings file the page writes
 };
 using ConnectionPageOpener = std::function<void(const ConnectionPageValues &)>;
 

@@ -121,7 +121,8 @@ windows::ConnectionPageValues TFMAIN::connectionPageValues() {
   return {iniReadString(connectionFile, section, QStringLiteral("NAME"), QStringLiteral("LOCALHOST")),
           iniReadString(connectionFile, section, QStringLiteral("PORT"), QStringLiteral("3052")),
           iniReadString(connectionFile, section, QStringLiteral("DATABASE"),
-                        appDir() + QStringLiteral("DATA.FDB"))};
+                        TDM::builtInSettings().database),
+          connectionFile};
 }
 
 void TFMAIN::pingServer() {

@@ -66,6 +66,13 @@ TFEDATA::TFEDATA(QWidget *parent) : QDialog(parent) {
   createContactPage();
   createUnitPage();
   createWorkstationPage();
+  createLocationPage();
+  createGroupPage();
+  createAssetPage();
+  createOperatorPage();
+  createConnectionPage();
+  createPointsPage();
+  createMergePage();
 
   // The account lists the pages pick from.
   if (TDM *dm = DM())
@@ -167,6 +174,11 @@ void TFEDATA::btrefreshClick() {
 }
 
 void TFEDATA::BtSimpanClick() {
+  if (const Page *page = activePage(); page && page->save) {
+    if (page->save())
+      done(QDialog::Accepted);
+    return;
+  }
   if (db::Dataset *record = dsdata->dataset(); record && P1Tag == 1 && record->isEditing()) {
     commitTyped(*record);
     if (P1->currentWidget() == TabBarang)
@@ -178,6 +190,12 @@ void TFEDATA::BtSimpanClick() {
 }
 
 void TFEDATA::BtbatalClick() {
+  if (const Page *page = activePage(); page && page->save) {
+    if (page->cancel)
+      page->cancel();
+    QDialog::reject();
+    return;
+  }
   if (db::Dataset *record = dsdata->dataset(); record && record->isEditing())
     record->cancel();
   QDialog::reject();

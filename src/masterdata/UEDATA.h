@@ -27,6 +27,7 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -42,6 +43,7 @@ namespace ui {
 class CardView;
 class DBCheckBox;
 class DBComboBox;
+class DBDateEdit;
 class DBEdit;
 class DBImage;
 class DBImageComboBox;
@@ -156,6 +158,63 @@ public:
   ui::DataGrid *cxGridPC = nullptr;
   void GPCCellDblClick();
 
+  // --- locations (TabLokasi) -------------------------------------------------------------------
+  QWidget *TabLokasi = nullptr;
+  db::DataSource *dslokasi = nullptr;
+  ui::DBEdit *EKODELOKASI = nullptr, *ENAMALOKASI = nullptr, *sDBEdit1 = nullptr,
+             *sDBEdit4 = nullptr, *sDBEdit5 = nullptr, *sDBEdit6 = nullptr;
+  ui::DBCheckBox *CLOKASI = nullptr;
+
+  // --- item groups for accounting (tabgolongan) -------------------------------------------------
+  QWidget *tabgolongan = nullptr;
+  db::DataSource *dsbaranggol = nullptr;
+  ui::DBEdit *EKODEGOLONGAN = nullptr, *ENAMAGOLONGAN = nullptr;
+  ui::LookupEdit *EREKGOLONGAN = nullptr, *EREKHPP = nullptr, *EREKPAKAI = nullptr,
+                 *EREKRUSAK = nullptr, *EREKOPNAME = nullptr, *EREKJUAL = nullptr;
+
+  // --- fixed assets (TABHARTA) ------------------------------------------------------------------
+  QWidget *TABHARTA = nullptr;
+  db::DataSource *dsharta = nullptr;
+  ui::DBEdit *kodeharta = nullptr, *ENAMAASET = nullptr;
+  ui::DBMemo *EKETERANGAN = nullptr;
+  ui::LookupEdit *EREKHARTA = nullptr, *EREKASAL = nullptr;
+  ui::DBNumberEdit *eUMUR = nullptr, *eHARGA = nullptr;
+  ui::DBDateEdit *ETGLPEROLEHAN = nullptr, *ETGPEMANFAATAN = nullptr;
+
+  // --- operators (TABLOGIN) ---------------------------------------------------------------------
+  // The shared operator list DATALOGIN with cached updates: every change stays in the list until
+  // Simpan applies them; Batal drops them. A stored password never shows: the "Kata Kunci" column
+  // stays empty, and a password given here is written as typed (the server enciphers it).
+  QWidget *TABLOGIN = nullptr;
+  db::DataSource *dslogin = nullptr;
+  ui::GridView *GOperator = nullptr;
+  ui::DataGrid *cxGridOperator = nullptr;
+  QPushButton *btKataKunci = nullptr;
+  // Asks for a new password of the current operator row and puts it into the row.
+  void setOperatorPassword();
+
+  // --- connection (TabKoneksi) ------------------------------------------------------------------
+  // The server entry of the connection settings file; a change takes effect at the next start.
+  QWidget *TabKoneksi = nullptr;
+  QLineEdit *Eserver = nullptr, *EDatabase = nullptr, *EPort = nullptr;
+  QString connectionFile;
+
+  // --- sales points by brand (tabupoin) ---------------------------------------------------------
+  QWidget *tabupoin = nullptr;
+  ui::DBComboBox *emerkpoin = nullptr;
+  QLineEdit *EUPOIN = nullptr;
+  // Sets the points of every unit row of every item of the brand; false when refused.
+  bool savePointsByBrand();
+
+  // --- merging two codes (TabGabung) ------------------------------------------------------------
+  QWidget *TabGabung = nullptr;
+  QComboBox *CBDATA = nullptr;
+  ui::LookupEdit *E1 = nullptr, *E2 = nullptr; // the code to disappear, the code replacing it
+  QPushButton *BtProses = nullptr;
+  void CBDATAChange();
+  // Merges E1 into E2 after a question naming both; true when the server merged them.
+  bool BtProsesClick();
+
 protected:
   void keyPressEvent(QKeyEvent *event) override; // allkdown
   void reject() override;                        // Esc and the window's close button: "Batal"
@@ -171,6 +230,10 @@ private:
     QLineEdit *codeField = nullptr;   // enabled only while not editing an existing record
     QWidget *firstField = nullptr;    // focus when editing an existing record
     std::function<void()> prepare;    // the page's own preparation, after the common rules
+    // A tool page's own Simpan and Batal (the record pages post and cancel dsdata's row). Simpan
+    // closes with Yes when it gives true.
+    std::function<bool()> save;
+    std::function<void()> cancel;
   };
   void addPage(Page page);
   const Page *activePage() const;
@@ -178,6 +241,13 @@ private:
   void createContactPage();
   void createUnitPage();
   void createWorkstationPage();
+  void createLocationPage();
+  void createGroupPage();
+  void createAssetPage();
+  void createOperatorPage();
+  void createConnectionPage();
+  void createPointsPage();
+  void createMergePage();
   void prepareItemPage();
   void prepareContactPage();
   // Writes what is still typed in the controls of the record.
@@ -200,3 +270,10 @@ private:
 // state, or, for the workstations, positioned) and returns QDialog::Accepted when it was saved.
 // A dataset without a page: "Dataset tidag terintergrasi: " + its name (an alert), and 0.
 int openEditorForDataset(db::Dataset &dataset);
+// The tools of the editor, opened by the main window's commands: the operator list, the points by
+// brand, the merging of two codes, and the connection page with the values of its settings file.
+void openOperators();
+void openPointsByBrand();
+void openMergeCodes();
+void openConnectionPage(const QString &server, const QString &port, const QString &database,
+                        const QString &file);

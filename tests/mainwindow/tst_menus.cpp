@@ -265,13 +265,15 @@ void TestMenus::connectionPageReadsConnectionIni() {
   iniWriteString(TFMAIN::connectionFile, QStringLiteral("CABANG"), QStringLiteral("DATABASE"), QStringLiteral("cabang"));
   trigger("Koneksi");
   QCOMPARE(shown.size(), 2);
-  const QString defaultDatabase = appDir() + QStringLiteral("DATA.FDB");
+  // The default is the database the login uses, not a file.
+  const QString defaultDatabase = TDM::builtInSettings().database;
   QCOMPARE(shown[0].server, QStringLiteral("LOCALHOST"));
   QCOMPARE(shown[0].port, QStringLiteral("3052"));
   QCOMPARE(shown[0].database, defaultDatabase);
   QCOMPARE(shown[1].server, QStringLiteral("kantor-pusat"));
   QCOMPARE(shown[1].port, QStringLiteral("3307"));
   QCOMPARE(shown[1].database, defaultDatabase);
+  QCOMPARE(shown[1].file, TFMAIN::connectionFile);
 }
 
 void TestMenus::switchingOperatorStartsTheNewInstanceFirst() {

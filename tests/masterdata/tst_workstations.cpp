@@ -119,9 +119,9 @@ private Q_SLOTS:
   void aDatasetWithoutItsPageIsRefused() {
     ScriptedPrompts prompts;
     ScriptedModal modal([](QDialog &) { return int(QDialog::Accepted); });
-    QCOMPARE(openEditorForDataset(*m_dm->HARTA), 0);
+    QCOMPARE(openEditorForDataset(*m_dm->VLOKASI), 0);
     QVERIFY(modal.dialogs().isEmpty());
-    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Dataset tidag terintergrasi: HARTA")});
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Dataset tidag terintergrasi: VLOKASI")});
   }
 };
 
