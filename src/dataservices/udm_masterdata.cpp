@@ -13,20 +13,43 @@ using Dataset = db::Dataset;
 
 // The item as the client stages it: the server carries temp_barang into brg.
 const char *const ItemColumns[] = {
-    "id",         "idgol",   "kode",     "nama",        "merk",    "golongan",   "kelompok",
-    "jenis",      "aktif",   "defsatuan", "deskripsi",  "gambar",  "kd",         "kg",
-    "pembagi",    "qtydos",  "hdasar",   "stokminimal", "supplier", "minimal",   "stok",
-    "rak",        "isi",     "beli",     "jual",        "jual1",   "jual2",      "jual3",
-    "jual4",      "jual5",   "markupbeli", "markup1",   "markup2", "markup3",    "markup4",
-    "markup5",    "poin"};
+    "id",      "idgol",       "kode",      "nama",    "merk",  "golongan", "kelompok",   "jenis",
+    "aktif",   "defsatuan",   "deskripsi", "gambar",  "kd",    "kg",       "pembagi",    "qtydos",
+    "hdasar",  "stokminimal", "supplier",  "minimal", "stok",  "rak",      "isi",        "beli",
+    "jual",    "jual1",       "jual2",     "jual3",   "jual4", "jual5",    "markupbeli", "markup1",
+    "markup2", "markup3",     "markup4",   "markup5", "poin"};
 
-const char *const ContactColumns[] = {
-    "id",        "kode",         "nama",     "c",          "s",        "p",
-    "golongan",  "jabatan",      "perusahaan", "defalamat", "alamat",   "kota",
-    "idprovinsi", "idkabupaten", "iddesa",   "tipealamat", "alamat_lama", "idkecamatan",
-    "aktif",     "iddevisi",     "prosentase_sales", "hutang", "piutang", "saldo_awal",
-    "saldo",     "plafon",       "tipe",     "alamat_kirim", "defkontak", "tipekontak",
-    "uraian"};
+const char *const ContactColumns[] = {"id",
+                                      "kode",
+                                      "nama",
+                                      "c",
+                                      "s",
+                                      "p",
+                                      "golongan",
+                                      "jabatan",
+                                      "perusahaan",
+                                      "defalamat",
+                                      "alamat",
+                                      "kota",
+                                      "idprovinsi",
+                                      "idkabupaten",
+                                      "iddesa",
+                                      "tipealamat",
+                                      "alamat_lama",
+                                      "idkecamatan",
+                                      "aktif",
+                                      "iddevisi",
+                                      "prosentase_sales",
+                                      "hutang",
+                                      "piutang",
+                                      "saldo_awal",
+                                      "saldo",
+                                      "plafon",
+                                      "tipe",
+                                      "alamat_kirim",
+                                      "defkontak",
+                                      "tipekontak",
+                                      "uraian"};
 
 QString itemStaging(bool update) {
   QStringList columns, values, sets;
@@ -63,8 +86,8 @@ QString contactStaging() {
          QStringLiteral(")\non duplicate key update\n  ") + sets.join(QStringLiteral(", "));
 }
 
-const QString ItemSelect = QStringLiteral(
-    "select barang.*, stok / coalesce(isi,1) stokbuku, concat(nama,' (',KODE,')') label from barang");
+const QString ItemSelect = QStringLiteral("select barang.*, stok / coalesce(isi,1) stokbuku, "
+                                          "concat(nama,' (',KODE,')') label from barang");
 const QString ContactSelect =
     QStringLiteral("select kontak.*, concat(nama,' (',kode,')') label from kontak");
 
@@ -113,15 +136,19 @@ void TDM::createMasterDatasets() {
     ds.afterEdit.add([this](Dataset &d) { DATAaEdit(d); });
   };
   auto nextIdOf = [this](Dataset &ds, const QString &table) {
-    ds.onNewRecord.add([this, table](Dataset &d) { d.setValue(QStringLiteral("id"), nextId(table)); });
+    ds.onNewRecord.add(
+        [this, table](Dataset &d) { d.setValue(QStringLiteral("id"), nextId(table)); });
   };
 
   // --- items ---
-  BARANG = sharedDataset(QStringLiteral("BARANG"), ItemSelect + QStringLiteral("\nwhere aktif = 1"));
+  BARANG =
+      sharedDataset(QStringLiteral("BARANG"), ItemSelect + QStringLiteral("\nwhere aktif = 1"));
   BARANG->setStatement(Dataset::Statement::Insert, itemStaging(false));
   BARANG->setStatement(Dataset::Statement::Update, itemStaging(true));
-  BARANG->setStatement(Dataset::Statement::Delete, QStringLiteral("DELETE FROM brg\nWHERE\n  ID = :Old_ID"));
-  BARANG->setStatement(Dataset::Statement::Refresh, ItemSelect + QStringLiteral(" where id = :ID;"));
+  BARANG->setStatement(Dataset::Statement::Delete,
+                       QStringLiteral("DELETE FROM brg\nWHERE\n  ID = :Old_ID"));
+  BARANG->setStatement(Dataset::Statement::Refresh,
+                       ItemSelect + QStringLiteral(" where id = :ID;"));
   BARANG->setRefreshOptions(ReadBackAlways);
   BARANG->beforeOpen.add([this](Dataset &d) { DATAbOpen(d); });
   BARANG->beforeInsert.add([this](Dataset &d) { DATAbinsert(d); });
@@ -151,7 +178,8 @@ void TDM::createMasterDatasets() {
   });
   barangsatuan->afterOpen.add([this](Dataset &d) { priceLevelLabels(d); });
 
-  GOLBARANG = sharedDataset(QStringLiteral("GOLBARANG"), QStringLiteral("Select * from brggolongan"));
+  GOLBARANG =
+      sharedDataset(QStringLiteral("GOLBARANG"), QStringLiteral("Select * from brggolongan"));
   GOLBARANG->setUpdateTable(QStringLiteral("brggolongan"));
   GOLBARANG->setFilterCaseInsensitive(true);
   editorRules(*GOLBARANG);
@@ -174,7 +202,8 @@ void TDM::createMasterDatasets() {
   // --- contacts ---
   const QString staging = contactStaging();
   auto contact = [&](const QString &name, const QString &where, bool byKode) {
-    Dataset *ds = sharedDataset(name, where.isEmpty() ? ContactSelect : ContactSelect + u'\n' + where);
+    Dataset *ds =
+        sharedDataset(name, where.isEmpty() ? ContactSelect : ContactSelect + u'\n' + where);
     // Creation step: every contact list writes contacts the way KONTAK does.
     ds->setStatement(Dataset::Statement::Insert, staging);
     ds->setStatement(Dataset::Statement::Update, staging);
@@ -204,8 +233,10 @@ void TDM::createMasterDatasets() {
   };
   KONTAK = contact(QStringLiteral("KONTAK"), QString(), false);
   PEGAWAI = contact(QStringLiteral("PEGAWAI"), QStringLiteral("WHERE P = 1 and aktif = 1;"), true);
-  CUSTOMER = contact(QStringLiteral("CUSTOMER"), QStringLiteral("WHERE C = 1 and aktif = 1;"), true);
-  SUPPLIER = contact(QStringLiteral("SUPPLIER"), QStringLiteral("WHERE S = 1 and aktif = 1;"), true);
+  CUSTOMER =
+      contact(QStringLiteral("CUSTOMER"), QStringLiteral("WHERE C = 1 and aktif = 1;"), true);
+  SUPPLIER =
+      contact(QStringLiteral("SUPPLIER"), QStringLiteral("WHERE S = 1 and aktif = 1;"), true);
 
   kontakalamat = sharedDataset(QStringLiteral("kontakalamat"),
                                QStringLiteral("select * from ktkalamat where idkontak = :id"));
@@ -215,7 +246,8 @@ void TDM::createMasterDatasets() {
   kontakperson->setUpdateTable(QStringLiteral("ktkkontak"));
   // Each list numbers from its own table: several rows of one contact are saved one after the
   // other, so every new row needs a number its table does not hold yet.
-  for (const auto &[list, table] : {std::pair{kontakalamat, "ktkalamat"}, std::pair{kontakperson, "ktkkontak"}})
+  for (const auto &[list, table] :
+       {std::pair{kontakalamat, "ktkalamat"}, std::pair{kontakperson, "ktkkontak"}})
     list->onNewRecord.add([this, table](Dataset &d) {
       d.setValue(QStringLiteral("id"), nextId(QString::fromLatin1(table)));
       d.setValue(QStringLiteral("idkontak"), d.param(QStringLiteral("id")));
@@ -223,7 +255,8 @@ void TDM::createMasterDatasets() {
 
   // --- stock, locations, assets, workstations ---
   stok = sharedDataset(QStringLiteral("stok"), QStringLiteral("select * from stok"));
-  stok->beforeRefresh.add([this](Dataset &) { showStatus(QStringLiteral("Merefresh Keseluruhan Stok Barang")); });
+  stok->beforeRefresh.add(
+      [this](Dataset &) { showStatus(QStringLiteral("Merefresh Keseluruhan Stok Barang")); });
   stok->afterRefresh.add([this](Dataset &) {
     showStatus(QStringLiteral("Stok Update") +
                QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
@@ -240,8 +273,16 @@ void TDM::createMasterDatasets() {
   LOKASI->afterDelete.add([this](Dataset &d) { DATAaDelete(d); });
   nextIdOf(*LOKASI, QStringLiteral("LOKASI"));
 
-  VLOKASI = sharedDataset(QStringLiteral("VLOKASI"), QStringLiteral("Select * from lokasi where AKTIF = 1;"));
+  VLOKASI = sharedDataset(QStringLiteral("VLOKASI"),
+                          QStringLiteral("Select * from lokasi where AKTIF = 1;"));
   VLOKASI->beforeDelete.add([this](Dataset &d) { DATAbdelete(d); });
+  // The active locations every ticket chooses from follow each change of the location list.
+  auto activeLocationsAgain = [this](Dataset &) {
+    if (VLOKASI->isActive())
+      VLOKASI->refresh();
+  };
+  LOKASI->afterPost.add(activeLocationsAgain);
+  LOKASI->afterDelete.add(activeLocationsAgain);
 
   HARTA = sharedDataset(QStringLiteral("HARTA"), QStringLiteral("Select * from harta"));
   HARTA->setUpdateTable(QStringLiteral("harta"));
@@ -273,8 +314,9 @@ void TDM::createMasterDatasets() {
 // --- rules ---------------------------------------------------------------------------------------
 
 void TDM::deleteStagingRow(const char *stagingTable, const QVariant &id) {
-  db::Command staging(&server, QStringLiteral("staging"),
-                      QStringLiteral("delete from %1 where id = :id").arg(QLatin1String(stagingTable)));
+  db::Command staging(
+      &server, QStringLiteral("staging"),
+      QStringLiteral("delete from %1 where id = :id").arg(QLatin1String(stagingTable)));
   staging.setParam(QStringLiteral("id"), id);
   staging.execute();
 }

@@ -150,7 +150,13 @@ QWidget *TFEDATA::pageForDataset(const QString &datasetName) const {
 }
 
 void TFEDATA::showPage(QWidget *page) {
+  // Only the shown page counts for the window's least size: each page opens at its own size.
+  for (const Page &p : m_pages) {
+    const auto policy = p.widget == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    p.widget->setSizePolicy(policy, policy);
+  }
   P1->setCurrentWidget(page);
+  P1->updateGeometry();
 }
 
 void TFEDATA::btrefreshClick() {

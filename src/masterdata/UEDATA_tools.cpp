@@ -119,11 +119,12 @@ void TFEDATA::createMergePage() {
   bold.setBold(true);
   title->setFont(bold);
   auto *notice = new QLabel(
-      QStringLiteral("Penggabungan kode dilakukan jika 1 Data tercatat 2 kode Data maka di "
-                     "perlukan Procedure ini.\nPersyaratan,  Semua  Transaksi /  Form di semua  "
-                     "komputer klien  harus  ditutup,   Kode 1  dan \nKode 2 / Kode pengganti harus "
-                     "sudah terdaftar.\nProcedure ini  Merubah semua  Kode 1  menjadi Kode 2,  lalu"
-                     "  Kode 1 akan  dihapus otomatis."),
+      QStringLiteral(
+          "Penggabungan kode dilakukan jika 1 Data tercatat 2 kode Data maka di "
+          "perlukan Procedure ini.\nPersyaratan,  Semua  Transaksi /  Form di semua  "
+          "komputer klien  harus  ditutup,   Kode 1  dan \nKode 2 / Kode pengganti harus "
+          "sudah terdaftar.\nProcedure ini  Merubah semua  Kode 1  menjadi Kode 2,  lalu"
+          "  Kode 1 akan  dihapus otomatis."),
       TabGabung);
   notice->setWordWrap(true);
   CBDATA = new QComboBox(TabGabung);
@@ -193,7 +194,8 @@ bool TFEDATA::BtProsesClick() {
   ui::LookupEdit *edits[2] = {E1, E2};
   for (int i = 0; i < 2; ++i) {
     const QVariant id = edits[i]->editValue();
-    const QVariant code = id.isNull() ? QVariant() : data->lookup(key, {id}, QStringLiteral("KODE"));
+    const QVariant code =
+        id.isNull() ? QVariant() : data->lookup(key, {id}, QStringLiteral("KODE"));
     if (!code.isValid() || code.isNull()) {
       ui::showInfo(QStringLiteral("KODE BARANG : ") + edits[i]->lineEdit()->text() +
                    QStringLiteral(" Tidak terdaftar"));
@@ -202,8 +204,8 @@ bool TFEDATA::BtProsesClick() {
     }
     codes[i] = code.toString();
   }
-  if (!ui::confirm(QStringLiteral("Gabungkan %1 %2 ke %3?\n%2 akan dihapus.")
-                       .arg(kind, codes[0], codes[1])))
+  if (!ui::confirm(
+          QStringLiteral("Gabungkan %1 %2 ke %3?\n%2 akan dihapus.").arg(kind, codes[0], codes[1])))
     return false;
   db::Command merge(&dm->server, QStringLiteral("gabungkode"),
                     QStringLiteral("CALL GABUNGKODE(:kode1, :kode2, :jenis)"));
@@ -233,17 +235,24 @@ void TFEDATA::createOperatorPage() {
   dslogin = new db::DataSource(QStringLiteral("dslogin"), nullptr, this);
   GOperator = new ui::GridView(QStringLiteral("GOperator"), dslogin, TABLOGIN);
   GOperator->setAppendingAllowed(true);
+  GOperator->setBanded(true);
   // Bands: each column joins the band added last.
   auto column = [&](const char *field, const char *title, ui::ColumnFlags flags = {}) {
     return GOperator->addColumn(QString::fromLatin1(field), QString::fromUtf8(title), flags);
   };
   GOperator->addBand(QStringLiteral("Data Umum"));
-  column("NAMAUSER", "Nama Operator")->setWidth(140);
+  column("NAMAUSER", "Nama Operator")->setWidth(110);
   // The stored password never shows: the column is empty, its hint says it stays as it is.
   ui::GridColumn *pw = column("", "Kata Kunci", ui::ReadOnly);
   pw->setValueProvider([](int) { return QVariant(QString()); });
   pw->setHint(QStringLiteral("tidak diubah"));
-  pw->setWidth(90);
+  pw->setWidth(110);
+  // Its button (or Ctrl+Enter, or a double click) asks for a new one.
+  auto *pwButton = new ui::ButtonTextProperties(QStringLiteral("ExKataKunci"), this);
+  pwButton->setReadOnly(true);
+  pw->setProperties(pwButton);
+  connect(pwButton, &ui::ButtonTextProperties::buttonClicked, this,
+          [this](int) { setOperatorPassword(); });
   ui::GridColumn *type = column("TIPE", "Tipe");
   auto *types = new ui::ComboListProperties(QStringLiteral("ExTipeOperator"), this);
   types->setItems({QStringLiteral("SUPERVISOR"), QStringLiteral("Marketing"),
@@ -257,6 +266,7 @@ void TFEDATA::createOperatorPage() {
         std::tuple{"SP", "Supervisor", false}, std::tuple{"PD", "Produksi", true},
         std::tuple{"SETTINGDATA", "Setting Tabel", true}, std::tuple{"EDL", "EDL", true}}) {
     ui::GridColumn *c = column(field, title, hidden ? ui::Hidden : ui::ColumnFlags{});
+    c->setWidth(72);
     if (dm)
       c->setProperties(dm->ExCek);
   }
@@ -275,8 +285,8 @@ void TFEDATA::createOperatorPage() {
   btKataKunci->setAutoDefault(false);
   connect(btKataKunci, &QPushButton::clicked, this, ui::guarded([this] { setOperatorPassword(); }));
 
-  auto *hint = new QLabel(QStringLiteral("Tekat Tombol pada kolo, password untuk mengganti password"),
-                          TABLOGIN);
+  auto *hint = new QLabel(
+      QStringLiteral("Tekat Tombol pada kolo, password untuk mengganti password"), TABLOGIN);
   auto *bottom = new QHBoxLayout;
   bottom->addWidget(hint, 1);
   bottom->addWidget(btKataKunci);
@@ -384,7 +394,8 @@ void TFEDATA::createConnectionPage() {
   page.save = [this] {
     const QString section = QStringLiteral("SERVER");
     iniWriteString(connectionFile, section, QStringLiteral("NAME"), Eserver->text().trimmed());
-    iniWriteString(connectionFile, section, QStringLiteral("DATABASE"), EDatabase->text().trimmed());
+    iniWriteString(connectionFile, section, QStringLiteral("DATABASE"),
+                   EDatabase->text().trimmed());
     iniWriteString(connectionFile, section, QStringLiteral("PORT"), EPort->text().trimmed());
     ui::StatusLine::instance().setText(
         ui::StatusLine::MessagePanel,

@@ -1069,6 +1069,13 @@ bool DataGrid::handleKey(GridKey &k) {
       m_view->setGroupExpanded(row, !m_view->isGroupExpanded(row));
       return true;
     }
+    // Ctrl+Enter presses the first button of a button-text cell.
+    if (ctrl && focusedColumn() &&
+        qobject_cast<ButtonTextProperties *>(focusedColumn()->properties())) {
+      if (auto *d = qobject_cast<GridDelegate *>(m_table->itemDelegate()))
+        d->clickCellButton(m_table->currentIndex(), 0);
+      return true;
+    }
     if (m_view->enterMovesToNextCell()) {
       moveToNextCell(k.modifiers & Qt::ShiftModifier);
       return true;

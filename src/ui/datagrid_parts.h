@@ -13,6 +13,8 @@ class QKeyEvent;
 
 namespace ui {
 
+class ButtonTextProperties;
+
 // The editor of a column's kind (a bound-edit class, unbound); `inner` receives its text field when
 // it has one inside. Check boxes get an editor only where asked (cards).
 QWidget *createColumnEditor(GridColumn *column, QWidget *parent, bool checkBoxes, QWidget **inner);
@@ -93,11 +95,15 @@ public:
   bool lastWriteRefused() const { return m_refused; }
   // The fields inside an editor the view is closing are no longer watched.
   void stopWatchingInside(QWidget *editor);
+  // Presses button `button` of a button-text cell (the cell is focused first).
+  void clickCellButton(const QModelIndex &index, int button) const;
 
 protected:
   bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+  void paintButtons(QPainter *painter, const QStyleOptionViewItem &option,
+                    const ButtonTextProperties &properties) const;
   void paintHighlighted(QPainter *painter, const QStyleOptionViewItem &option,
                         const QModelIndex &index, const QStringList &words) const;
   QWidget *editorOf(QObject *object) const;

@@ -43,8 +43,9 @@ EditProperties::EditProperties(const QString &name, QObject *parent) : QObject(p
 }
 
 QString EditProperties::kindName() const {
-  static const char *const names[] = {"Text",       "Number",    "Date",   "Memo",      "Check",
-                                      "ImageCombo", "ComboList", "Lookup", "GridLookup"};
+  static const char *const names[] = {"Text",       "Number",     "Date",      "Memo",
+                                      "Check",      "ImageCombo", "ComboList", "Lookup",
+                                      "GridLookup", "ButtonText"};
   return QLatin1String(names[int(kind())]);
 }
 
@@ -52,6 +53,11 @@ QString EditProperties::displayText(const QVariant &value, const db::Field *fiel
   if (field)
     return db::displayText(value, field->type(), field->displayFormat());
   return formatValue(value, QString());
+}
+
+QRect ButtonTextProperties::buttonRect(const QRect &cell, int index) const {
+  const int right = cell.right() - (m_buttons - 1 - index) * ButtonWidth;
+  return QRect(right - ButtonWidth + 1, cell.top() + 1, ButtonWidth, cell.height() - 2);
 }
 
 // --- numbers and dates --------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QVariant>
 #include <vector>
 
@@ -52,7 +53,18 @@ class EditProperties : public QObject {
   Q_PROPERTY(int alignment READ alignmentValue WRITE setAlignmentValue)
   Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
 public:
-  enum class Kind { Text, Number, Date, Memo, Check, ImageCombo, ComboList, Lookup, GridLookup };
+  enum class Kind {
+    Text,
+    Number,
+    Date,
+    Memo,
+    Check,
+    ImageCombo,
+    ComboList,
+    Lookup,
+    GridLookup,
+    ButtonText
+  };
 
   EditProperties(const QString &name, QObject *parent = nullptr);
   QString name() const { return objectName(); }
@@ -168,6 +180,33 @@ private:
   QString m_checked = QStringLiteral("1");
   QString m_unchecked = QStringLiteral("0");
   bool m_immediatePost = true;
+};
+
+// Text with ellipsis buttons at the cell's right ("..."): a click on one, or Ctrl+Enter for the
+// first, asks the window to act for the focused row (a password set through a dialog, say). With
+// the properties read-only the text is not typed: the buttons are the only way to change it.
+class ButtonTextProperties : public EditProperties {
+  Q_OBJECT
+  Q_PROPERTY(int buttonCount READ buttonCount WRITE setButtonCount)
+  Q_PROPERTY(bool buttonsAlwaysShown READ buttonsAlwaysShown WRITE setButtonsAlwaysShown)
+public:
+  using EditProperties::EditProperties;
+  Kind kind() const override { return Kind::ButtonText; }
+  int buttonCount() const { return m_buttons; }
+  void setButtonCount(int n) { m_buttons = qBound(1, n, 4); }
+  // Painted on every row rather than only on the focused cell.
+  bool buttonsAlwaysShown() const { return m_alwaysShown; }
+  void setButtonsAlwaysShown(bool on) { m_alwaysShown = on; }
+  // Where button `index` of a cell with this rectangle sits.
+  QRect buttonRect(const QRect &cell, int index) const;
+  static constexpr int ButtonWidth = 18;
+
+Q_SIGNALS:
+  void buttonClicked(int index);
+
+private:
+  int m_buttons = 1;
+  bool m_alwaysShown = true;
 };
 
 // A fixed list of values, each with a text and an optional picture.

@@ -8,6 +8,7 @@
 #include "ui/lookupedit.h"
 #include "ui/textfit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,6 +30,16 @@ QString defaultDatePattern(const db::Field *f) {
     return f->displayFormat();
   return f && f->type() == db::FieldType::DateTime ? QStringLiteral("dd/MM/yyyy HH:mm")
                                                    : QStringLiteral("dd/MM/yyyy");
+}
+
+// "..." drawn on a button-sized picture, for the buttons inside a cell editor.
+QIcon ellipsisIcon() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setPen(QApplication::palette().color(QPalette::ButtonText));
+  p.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("..."));
+  return QIcon(pixmap);
 }
 
 } // namespace
@@ -117,6 +128,9 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     }
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
   }
+  if (auto *bp = c ? qobject_cast<const ButtonTextProperties *>(c->properties()) : nullptr;
+      bp && (bp->buttonsAlwaysShown() || (option.state & QStyle::State_HasFocus)))
+    paintButtons(painter, option, *bp);
   // The cell the next key goes to, inside the highlighted row.
   if ((option.state & QStyle::State_HasFocus) && view && view->editingAllowed()) {
     painter->save();
@@ -124,6 +138,38 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
     painter->restore();
   }
+}
+
+// The ellipsis buttons of a button-text cell, at its right.
+void GridDelegate::paintButtons(QPainter *painter, const QStyleOptionViewItem &option,
+                                const ButtonTextProperties &properties) const {
+  const QWidget *w = option.widget;
+  QStyle *s = w ? w->style() : QApplication::style();
+  for (int i = 0; i < properties.buttonCount(); ++i) {
+    QStyleOptionButton button;
+    button.rect = properties.buttonRect(option.rect, i);
+    button.state = QStyle::State_Enabled | QStyle::State_Raised;
+    button.text = QStringLiteral("...");
+    button.palette = option.palette;
+    button.fontMetrics = option.fontMetrics;
+    s->drawControl(QStyle::CE_PushButtonBevel, &button, painter, w);
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::ButtonText));
+    painter->drawText(button.rect, Qt::AlignCenter, button.text);
+    painter->restore();
+  }
+}
+
+// Button `index` of a button-text cell pressed: the cell becomes the focused one first, so that
+// the window acts on its row.
+void GridDelegate::clickCellButton(const QModelIndex &index, int button) const {
+  const GridColumn *c = columnOf(index);
+  auto *bp = c ? qobject_cast<ButtonTextProperties *>(c->properties()) : nullptr;
+  if (!bp)
+    return;
+  if (index.isValid() && m_grid->table()->currentIndex() != index)
+    m_grid->table()->setCurrentIndex(index);
+  guard([bp, button] { Q_EMIT bp->buttonClicked(button); });
 }
 
 // The cell as usual, with the words a filter looked for marked behind the text.
@@ -219,6 +265,19 @@ QWidget *createColumnEditor(GridColumn *c, QWidget *parent, bool checkBoxes, QWi
     editor = e;
     break;
   }
+  case EditProperties::Kind::ButtonText: {
+    auto *e = new DBEdit(name, parent);
+    e->setProperties(p);
+    auto *bp = static_cast<ButtonTextProperties *>(p);
+    for (int i = 0; i < bp->buttonCount(); ++i) {
+      QAction *a = e->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
+      a->setToolTip(QStringLiteral("Ctrl+Enter"));
+      QObject::connect(a, &QAction::triggered, e,
+                       [bp, i] { guard([bp, i] { Q_EMIT bp->buttonClicked(i); }); });
+    }
+    editor = e;
+    break;
+  }
   case EditProperties::Kind::Number: {
     auto *np = qobject_cast<NumberProperties *>(p);
     editor = new DBNumberEdit(name,
@@ -304,6 +363,22 @@ void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewI
 bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
                                const QStyleOptionViewItem &option, const QModelIndex &index) {
   const GridColumn *c = columnOf(index);
+  if (auto *bp = c ? qobject_cast<const ButtonTextProperties *>(c->properties()) : nullptr;
+      bp && GridView::RowKind(index.data(RowKindRole).toInt()) == GridView::RowKind::Data) {
+    const auto type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+        type == QEvent::MouseButtonDblClick) {
+      auto *m = static_cast<QMouseEvent *>(event);
+      for (int i = 0; i < bp->buttonCount(); ++i) {
+        if (m->button() != Qt::LeftButton ||
+            !bp->buttonRect(option.rect, i).contains(m->position().toPoint()))
+          continue;
+        if (type == QEvent::MouseButtonRelease)
+          clickCellButton(index, i);
+        return true; // the press and a second click belong to the button, not the cell
+      }
+    }
+  }
   if (c && qobject_cast<const CheckProperties *>(c->properties()) &&
       (index.flags() & Qt::ItemIsUserCheckable)) {
     bool toggle = false;
@@ -410,6 +485,15 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event) {
   switch (key->key()) {
   case Qt::Key_Return:
   case Qt::Key_Enter:
+    if ((key->modifiers() & Qt::ControlModifier) && m_grid->focusedColumn() &&
+        qobject_cast<ButtonTextProperties *>(m_grid->focusedColumn()->properties())) {
+      const QModelIndex cell = m_grid->table()->currentIndex();
+      if (finish()) {
+        m_grid->table()->setFocus();
+        clickCellButton(cell, 0);
+      }
+      return true;
+    }
     if (finish()) {
       if (view && view->enterMovesToNextCell())
         m_grid->moveToNextCell(key->modifiers() & Qt::ShiftModifier);

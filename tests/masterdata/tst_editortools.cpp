@@ -4,6 +4,7 @@
 #include "common/datasethelpers.h"
 #include "dataservices/udm.h"
 #include "masterdata/UEDATA.h"
+#include "ui/datagrid.h"
 #include "ui/dbedits.h"
 #include "ui/editproperties.h"
 #include "ui/lookupedit.h"
@@ -11,10 +12,20 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 // The master data editor's tools: points by brand, merging two codes, the operator list; and the
 // location page.
+namespace {
+ui::GridColumn *passwordColumn(TFEDATA &editor) {
+  for (int i = 0; i < editor.GOperator->columnCount(); ++i)
+    if (qobject_cast<ui::ButtonTextProperties *>(editor.GOperator->column(i)->properties()))
+      return editor.GOperator->column(i);
+  return nullptr;
+}
+} // namespace
+
 class TestEditorTools : public QObject {
   Q_OBJECT
   ListFixture f;
@@ -40,11 +51,12 @@ void TestEditorTools::pointsByBrandAreStoredAsTyped() {
   // A brand with a quote in its name, so the brand's quoting is exercised as well.
   f.admin(QStringLiteral("update brg set merk = 'O''Neil' where id in (1, 2)"));
   const QString others = QStringLiteral(
-      "select md5(group_concat(concat_ws('/', s.id, s.idsatuan, coalesce(s.poin, '-')) order by s.id, "
+      "select md5(group_concat(concat_ws('/', s.id, s.idsatuan, coalesce(s.poin, '-')) order by "
+      "s.id, "
       "s.idsatuan)) from brgsatuan s join brg b on b.id = s.id where b.merk <> 'O''Neil'");
   const QString before = f.admin(others);
   for (const QString &points : {QStringLiteral("10+5"), QStringLiteral("2,5"),
-                               QStringLiteral("1'; delete from brgsatuan; -- '")}) {
+                                QStringLiteral("1'; delete from brgsatuan; -- '")}) {
     ScriptedPrompts prompts;
     bool accepted = false;
     ScriptedModal modal([&](QDialog &d) {
@@ -58,12 +70,12 @@ void TestEditorTools::pointsByBrandAreStoredAsTyped() {
     openPointsByBrand();
     QVERIFY(accepted);
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Perubahan Poin Berhasil")});
-    QCOMPARE(f.admin(QStringLiteral("select concat(count(*), ':', count(distinct s.poin), ':', "
-                                    "max(s.poin)) from brgsatuan s join brg b on b.id = s.id "
-                                    "where b.merk = 'O''Neil'")),
-             QStringLiteral("%1:1:%2")
-                 .arg(f.admin(QStringLiteral("select count(*) from brgsatuan where id in (1, 2)")),
-                      points));
+    QCOMPARE(
+        f.admin(QStringLiteral("select concat(count(*), ':', count(distinct s.poin), ':', "
+                               "max(s.poin)) from brgsatuan s join brg b on b.id = s.id "
+                               "where b.merk = 'O''Neil'")),
+        QStringLiteral("%1:1:%2").arg(
+            f.admin(QStringLiteral("select count(*) from brgsatuan where id in (1, 2)")), points));
     QCOMPARE(f.admin(others), before);
   }
 }
@@ -156,7 +168,10 @@ void TestEditorTools::newOperatorLogsInWithHisPassword() {
     list.setValue(QStringLiteral("NAMAUSER"), QStringLiteral("TES1"));
     list.setValue(QStringLiteral("TIPE"), QStringLiteral("Gudang"));
     list.setValue(QStringLiteral("AKTIF"), 1);
-    editor.btKataKunci->click();
+    // Ctrl+Enter on the password cell presses its button.
+    editor.cxGridOperator->setFocusedColumn(passwordColumn(editor));
+    editor.cxGridOperator->table()->setFocus();
+    QTest::keyClick(editor.cxGridOperator->table(), Qt::Key_Return, Qt::ControlModifier);
     editor.BtSimpan->click();
     return editor.result();
   });
@@ -167,6 +182,32 @@ void TestEditorTools::newOperatorLogsInWithHisPassword() {
                                   "as char) from operator where namauser = 'TES1'")),
            QStringLiteral("ra'hasia 1"));
   QVERIFY(!f.dm->DATALOGIN.updatesPending());
+
+  // A click on the painted button of his cell sets another one; the cell still shows nothing.
+  ScriptedPrompts change;
+  change.answerInput(QStringLiteral("baru2"));
+  QString shown = QStringLiteral("?");
+  ScriptedModal clicked([&](QDialog &d) {
+    auto &editor = static_cast<TFEDATA &>(d);
+    if (!f.dm->DATALOGIN.locate(QStringLiteral("NAMAUSER"), QStringLiteral("TES1")))
+      return int(QDialog::Rejected);
+    QTableView *table = editor.cxGridOperator->table();
+    editor.cxGridOperator->setFocusedColumn(passwordColumn(editor));
+    const QModelIndex cell = table->currentIndex();
+    shown = cell.data().toString();
+    const QRect r = table->visualRect(cell);
+    const QPoint button(r.right() - 6, r.center().y());
+    QTest::mousePress(table->viewport(), Qt::LeftButton, {}, button);
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, button);
+    editor.BtSimpan->click();
+    return editor.result();
+  });
+  openOperators();
+  QCOMPARE(shown, QString());
+  QCOMPARE(change.texts(), QStringList{QStringLiteral("Masukkan Password")});
+  QCOMPARE(f.admin(QStringLiteral("select cast(aes_decrypt(katakunci, unhex(sha2('qarvelt', 512))) "
+                                  "as char) from operator where namauser = 'TES1'")),
+           QStringLiteral("baru2"));
 
   // A new operator without a password is refused and nothing is written.
   ScriptedPrompts refused;
@@ -224,8 +265,9 @@ void TestEditorTools::newLocation() {
     return editor.result();
   });
   f.dm->LOKASI->append();
-  QCOMPARE(f.admin(QStringLiteral("select concat_ws('/', nama, aktif) from lokasi where kode = 'GD9'")),
-           QStringLiteral("Gudang Uji/1"));
+  QCOMPARE(
+      f.admin(QStringLiteral("select concat_ws('/', nama, aktif) from lokasi where kode = 'GD9'")),
+      QStringLiteral("Gudang Uji/1"));
 }
 
 QTEST_MAIN(TestEditorTools)

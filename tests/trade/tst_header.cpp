@@ -1,6 +1,7 @@
 #include "scriptedprompts.h"
 #include "tradefixture.h"
 
+#include "masterdata/UEDATA.h"
 #include "tickets/ticketwindow.h"
 #include "trade/Utrans2.h"
 #include "ui/datagrid.h"
@@ -8,6 +9,7 @@
 #include "ui/gridview.h"
 #include "ui/lookupedit.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -182,6 +184,69 @@ private Q_SLOTS:
                          .arg(ticket)),
              QStringLiteral("SP0002:2:1,SP0004:2:0"));
     QVERIFY(prompts.texts(ScriptedPrompts::Kind::Info).isEmpty());
+  }
+
+  // A location and a unit added in the master data editor serve the next ticket at once: the
+  // location is typed into the header, the unit into a line, and the purchase books both.
+  void aLocationAndUnitFromTheEditorServeATicket() {
+    ScriptedPrompts prompts;
+    f.dm->registerEditor(
+        [](db::Dataset &ds) { return openEditorForDataset(ds) == QDialog::Accepted; });
+    {
+      ScriptedModal modal([&](QDialog &d) {
+        auto &editor = static_cast<TFEDATA &>(d);
+        if (editor.P1->currentWidget() == editor.tabsatuan) {
+          QTest::keyClicks(editor.ESatuan2, QStringLiteral("karung9"));
+          QTest::keyClick(editor.ESatuan2, Qt::Key_F9);
+        } else {
+          QTest::keyClicks(editor.EKODELOKASI, QStringLiteral("gd9"));
+          QTest::keyClicks(editor.ENAMALOKASI, QStringLiteral("Gudang Sembilan"));
+          QTest::keyClick(editor.ENAMALOKASI, Qt::Key_F9);
+        }
+        return editor.result();
+      });
+      f.dm->LOKASI->append();
+      f.dm->SATUAN->append();
+      QCOMPARE(modal.dialogs().size(), 2);
+    }
+    const QString location = f.value(QStringLiteral("select id from lokasi where kode = 'GD9'"));
+    QVERIFY(!location.isEmpty());
+    // The item's new unit of ten (its unit rows are read again for every line).
+    f.admin(QStringLiteral("insert into brgsatuan (id, idsatuan, isi, beli) select b.id, s.id, "
+                           "10, 5000 from brg b, satuan s where b.kode = 'SP0001' and "
+                           "s.satuan = 'KARUNG9'"));
+    TFTtrans2 *w = f.open(QStringLiteral("PB"));
+    const QString ticket = w->ticket();
+    fillHeader(*w, 20, 4, 1);
+    w->ELOKASI->setFocus();
+    QCoreApplication::processEvents();
+    typeKeys(QStringLiteral("GD9"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // chosen in the list
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // taken
+    QCOMPARE(w->Transaksi->value(QStringLiteral("IDLOKASI")).toString(), location);
+    focusLineCell(*w, QStringLiteral("KODE"));
+    typeAndEnter(QStringLiteral("SP0001"));
+    focusLineCell(*w, QStringLiteral("IDSATUAN"));
+    typeKeys(QStringLiteral("KARUNG9"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    focusLineCell(*w, QStringLiteral("QTYNOTA"));
+    typeKeys(QStringLiteral("3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    w->Detail->cancel();
+    w->Transaksi->setValue(QStringLiteral("TEMPO"), QDateTime::currentDateTime().addDays(30));
+    prompts.answer(ui::Answer::No); // no new ticket after it
+    w->ENobukti->setFocus();
+    QTest::keyClick(w->ENobukti, Qt::Key_F9);
+    QCOMPARE(f.value(QStringLiteral("select concat_ws('/', s.satuan, d.isi, t.idlokasi) from trd d "
+                                    "join tr t on t.id = d.idtrans join satuan s on s.id = "
+                                    "d.idsatuan where t.notrans = '%1'")
+                         .arg(ticket)),
+             QStringLiteral("KARUNG9/10.0000/%1").arg(location));
+    QCOMPARE(f.value(QStringLiteral("select s.stok from stok s join brg b on b.id = s.idbarang "
+                                    "where b.kode = 'SP0001' and s.idlokasi = %1")
+                         .arg(location)),
+             QStringLiteral("30.0000"));
   }
 
   // Each check stops the save with its message and the focus on the field to correct.
