@@ -163,10 +163,13 @@ void TFEDATA::btrefreshClick() {
   const Page *page = activePage();
   if (!page)
     return;
-  if (page->size.isValid())
-    resize(page->size);
-  else
+  if (page->size.isValid()) {
+    // Never smaller than what its fields need in this font.
+    resize(page->size.expandedTo(minimumSizeHint()));
+  } else {
     setWindowTitle(QStringLiteral("Data ") + page->caption);
+    adjustSize(); // the page's own size
+  }
   db::Dataset *record = dsdata->dataset();
   if (page->source)
     page->source->setDataset(record);

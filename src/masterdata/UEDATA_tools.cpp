@@ -127,6 +127,8 @@ void TFEDATA::createMergePage() {
           "  Kode 1 akan  dihapus otomatis."),
       TabGabung);
   notice->setWordWrap(true);
+  // Its lines wrapped at the page's width stay whole.
+  notice->setMinimumHeight(notice->heightForWidth(530));
   CBDATA = new QComboBox(TabGabung);
   CBDATA->setObjectName(QStringLiteral("CBDATA"));
   CBDATA->addItems({QStringLiteral("BARANG"), QStringLiteral("KONTAK"), QStringLiteral("LOKASI")});
@@ -390,6 +392,7 @@ void TFEDATA::createConnectionPage() {
   Page page;
   page.widget = TabKoneksi;
   page.caption = QStringLiteral("Koneksi");
+  page.size = QSize(420, 170);
   page.prepare = [this] { Eserver->setFocus(); };
   page.save = [this] {
     const QString section = QStringLiteral("SERVER");
