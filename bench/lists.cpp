@@ -62,8 +62,10 @@ double rawFetch(const QString &sql, int *rows) {
   return ms(t);
 }
 
-// Lets the deferred work of a list (its search texts) run to the end.
-void settle() {
+// Lets the deferred work of a list (the rest of its rows, its search texts) run to the end.
+void settle(db::Dataset *list = nullptr) {
+  while (list && list->isLoading())
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   for (int i = 0; i < 3; ++i)
     QApplication::processEvents();
 }
@@ -149,7 +151,7 @@ int main(int argc, char **argv) {
     w->show();
     w->grab();
     itemFigure.paint = std::min(itemFigure.paint, ms(t));
-    settle();
+    settle(&items);
     itemFigure.total = std::min(itemFigure.total, ms(t));
     if (w->GD->recordCount() != items.rowCount() || !w->GD->findColumn(QStringLiteral("IDURUT")))
       std::fprintf(stderr, "the item list is not as saved\n");
@@ -157,7 +159,6 @@ int main(int argc, char **argv) {
     itemFigure.raw = std::min(itemFigure.raw, rawFetch(items.sql(), &itemFigure.rows));
   }
   itemFigure.print("item list with its saved layout");
-
   // --- the sales list of the busiest month
   // ---------------------------------------------------------
   db::Dataset &sales = *dm.PJ;
@@ -186,7 +187,7 @@ int main(int argc, char **argv) {
     w->show();
     w->grab();
     openFigure.paint = std::min(openFigure.paint, ms(t));
-    settle();
+    settle(&sales);
     openFigure.total = std::min(openFigure.total, ms(t));
     openFigure.rows = sales.rowCount();
     // The whole of the busiest month: the period typed, then Refresh.
@@ -196,7 +197,7 @@ int main(int argc, char **argv) {
     w->btrefresh->click();
     w->grab();
     monthFigure.paint = std::min(monthFigure.paint, ms(t));
-    settle();
+    settle(&sales);
     monthFigure.total = std::min(monthFigure.total, ms(t));
     monthFigure.rows = sales.rowCount();
     delete w;

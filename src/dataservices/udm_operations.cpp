@@ -25,7 +25,18 @@ template <typename F> void preparing(TDM &dm, const QString &name, F open) {
 } // namespace
 
 void TDM::prepareDataset(db::Dataset &dataset) {
-  preparing(*this, dataset.name(), [&] { openIfClosed(&dataset); });
+  // The long lists come in the background: the start page is ready with their first rows, and
+  // whatever needs one of their other rows (a code typed, a locate) waits for them.
+  const bool large = &dataset == BARANG || &dataset == stok || &dataset == KONTAK ||
+                     &dataset == CUSTOMER || &dataset == SUPPLIER;
+  preparing(*this, dataset.name(), [&] {
+    if (dataset.isActive())
+      return;
+    if (large)
+      dataset.openStreamed();
+    else
+      dataset.open();
+  });
 }
 
 void TDM::prepareQuery(db::Dataset &query) {

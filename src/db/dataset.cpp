@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/filterexpr.h"
 #include "db/resultset.h"
+#include "db/streamedread.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -77,6 +78,8 @@ struct Dataset::Impl {
   bool cached = false;
   bool hidesDeleted = false; // cached deletes wait in the rows, hidden, until applied
 
+  std::unique_ptr<StreamedRead> reading; // the rest of a streamed open, while it comes
+
   QPointer<Dataset> master;
   QList<QPair<QString, QString>> links;
   std::vector<QPointer<Dataset>> details;
@@ -119,6 +122,8 @@ Dataset::Dataset(Connection *connection, const QString &name, const QString &sql
 }
 
 Dataset::~Dataset() {
+  if (d->reading)
+    d->reading->cancel();
   if (d->master)
     std::erase_if(d->master->d->details, [this](const QPointer<Dataset> &p) { return p == this; });
 }
@@ -329,8 +334,12 @@ void Dataset::readRows() {
   const StatementResult r = d->connection->execute(d->sql, d->params);
   if (!r.rows)
     throw DbError(0, QStringLiteral("%1: perintah tidak menghasilkan data").arg(name()));
+  takeRows(r.rows);
+}
+
+void Dataset::takeRows(const std::shared_ptr<ResultSet> &rows) {
   Q_EMIT aboutToReset();
-  d->result = r.rows;
+  d->result = rows;
   adoptDefs(d->result->fields());
   d->rows.clear();
   d->rows.resize(size_t(d->result->rowCount()));
@@ -343,6 +352,109 @@ void Dataset::open() {
     return;
   beforeOpen(*this);
   readRows();
+  finishOpen();
+}
+
+void Dataset::openStreamed(int firstRows) {
+  if (isActive())
+    return;
+  if (isMemory() || d->cached || d->connection->inTransaction() || firstRows <= 0) {
+    open();
+    return;
+  }
+  beforeOpen(*this);
+  takeMasterValues();
+  auto read = std::make_unique<StreamedRead>(d->connection->settings(),
+                                             sql::bind(d->sql, d->params), firstRows);
+  bool complete = false;
+  const std::shared_ptr<ResultSet> rows = read->waitForFirstRows(&complete);
+  if (!rows) {
+    // It could not be read apart: the shared connection reads it, its errors told as always.
+    read.reset();
+    readRows();
+  } else {
+    takeRows(rows);
+    if (!complete) {
+      d->reading = std::move(read);
+      connect(d->reading.get(), &StreamedRead::finished, this,
+              [this](std::shared_ptr<ResultSet> all) { takeRestOfRows(all); });
+    }
+  }
+  finishOpen();
+  if (d->reading)
+    Q_EMIT loadingChanged(true);
+}
+
+bool Dataset::isLoading() const { return d->reading != nullptr; }
+
+void Dataset::waitUntilLoaded() {
+  if (!d->reading)
+    return;
+  takeRestOfRows(d->reading->waitForAll());
+}
+
+// The read of the rest ends: its rows replace the first ones (the same rows begin it), the
+// current row stays where it is. A read that failed on the way leaves the rows shown so far and
+// reads the whole statement again on the shared connection, where its error is told as always.
+void Dataset::takeRestOfRows(const std::shared_ptr<ResultSet> &all) {
+  if (!d->reading)
+    return;
+  std::unique_ptr<StreamedRead> read = std::move(d->reading);
+  read.release()->deleteLater(); // it may be the sender of this call
+  if (!all || all->rowCount() < int(d->rows.size())) {
+    Q_EMIT loadingChanged(false);
+    try {
+      refresh();
+    } catch (const DbError &) {
+      // The rows read so far stay; Refresh reads them again.
+    } catch (const Abort &) {
+    }
+    return;
+  }
+  const int physical = d->current >= 0 ? d->physical(d->current) : -1;
+  Q_EMIT aboutToReset();
+  const size_t shown = d->rows.size();
+  d->result = all;
+  d->rows.resize(size_t(all->rowCount()));
+  for (size_t i = 0; i < d->rows.size(); ++i)
+    if (i >= shown || !d->rows[i].own)
+      d->rows[i].raw = all->row(int(i));
+  rebuildView();
+  d->current = -1;
+  if (physical >= 0) {
+    if (!d->viewActive)
+      d->current = physical;
+    else
+      for (int i = 0; i < d->count(); ++i)
+        if (d->physical(i) == physical)
+          d->current = i;
+  }
+  if (d->current < 0 && d->count() > 0)
+    d->current = 0;
+  Q_EMIT wasReset();
+  Q_EMIT loadingChanged(false);
+}
+
+// A streamed open stops where it is: the server stops sending and its session closes; the
+// shared connection, which asks it to stop, stays as it was.
+void Dataset::stopLoading() {
+  if (!d->reading)
+    return;
+  std::unique_ptr<StreamedRead> read = std::move(d->reading);
+  read->cancel();
+  if (const quint64 id = read->serverThreadId(); id && d->connection) {
+    try {
+      Connection::HookSuspension quiet(*d->connection);
+      d->connection->execute(QStringLiteral("KILL QUERY %1").arg(id));
+    } catch (const DbError &) {
+      // Ended by itself meanwhile.
+    }
+  }
+  read.reset(); // waits for its thread
+  Q_EMIT loadingChanged(false);
+}
+
+void Dataset::finishOpen() {
   d->hidesDeleted = false;
   d->state = State::Browse;
   rebuildView(); // a memory detail shows its master's rows from the start
@@ -358,6 +470,7 @@ void Dataset::open() {
 void Dataset::close() {
   if (!isActive())
     return;
+  stopLoading();
   beforeClose(*this);
   discardEdit();
   Q_EMIT aboutToReset();
@@ -378,6 +491,7 @@ void Dataset::close() {
 
 void Dataset::refresh() {
   requireActive();
+  stopLoading(); // read again whole, on the shared connection
   checkBrowseMode();
   if (updatesPending())
     throw DbError(0, QStringLiteral("%1: simpan atau batalkan perubahan sebelum refresh").arg(name()));
@@ -456,6 +570,7 @@ bool Dataset::isModified() const { return isEditing() && d->modified; }
 
 void Dataset::beginNewRow(bool atEnd) {
   requireActive();
+  waitUntilLoaded();
   requireWritable();
   checkBrowseMode();
   beforeInsert(*this);
@@ -506,6 +621,7 @@ void Dataset::insert() { beginNewRow(false); }
 
 void Dataset::edit() {
   requireActive();
+  waitUntilLoaded();
   if (isEditing())
     return;
   if (d->count() == 0) {
@@ -610,6 +726,7 @@ void Dataset::post() {
 
 void Dataset::remove() {
   requireActive();
+  waitUntilLoaded();
   if (d->state == State::Insert) {
     cancel();
     return;
@@ -1050,6 +1167,7 @@ static QList<int> columnsOf(const Dataset &ds, const QString &names) {
 
 bool Dataset::locate(const QString &fieldNames, const QVariantList &values, LocateOptions options) {
   requireActive();
+  waitUntilLoaded();
   checkBrowseMode();
   const int row = matchRow(columnsOf(*this, fieldNames), values, options);
   if (row < 0)
@@ -1062,6 +1180,7 @@ QVariant Dataset::lookup(const QString &fieldNames, const QVariantList &values,
                          const QString &resultField) const {
   if (!isActive())
     return QVariant();
+  const_cast<Dataset *>(this)->waitUntilLoaded(); // a row not read yet is found too
   const int row = matchRow(columnsOf(*this, fieldNames), values, {});
   return row < 0 ? QVariant() : valueAt(row, field(resultField).index());
 }
@@ -1446,6 +1565,7 @@ void Dataset::loadFromJson(const QString &path) {
 void Dataset::copyFrom(const Dataset &source) {
   if (!isMemory() || isEditing())
     throw DbError(0, QStringLiteral("%1: hanya data memori yang dapat menyalin").arg(name()));
+  const_cast<Dataset &>(source).waitUntilLoaded();
   std::vector<FieldDef> defs;
   for (int c = 0; c < source.fieldCount(); ++c) {
     FieldDef def = source.field(c).def();

@@ -52,6 +52,7 @@
 namespace db {
 
 class Connection;
+class ResultSet;
 struct StatementResult;
 
 class Dataset : public QObject {
@@ -89,6 +90,15 @@ public:
   // --- opening ---------------------------------------------------------------------------------
   void open();
   void close();
+  // Opens as open() does, but reads on a connection and a thread of its own: returns as soon as
+  // the first `firstRows` rows are there, showing them; the rest follows while the program goes
+  // on (isLoading until then; the rows then reset once, the current row kept). Whatever needs
+  // every row (edits, locate, refresh, filters, cached updates, closing) waits for the rest
+  // first. Memory datasets, cached updates and a connection inside a transaction open at once.
+  void openStreamed(int firstRows = 200);
+  bool isLoading() const;
+  // Waits for the rest of a streamed open (nothing to do otherwise).
+  void waitUntilLoaded();
   // Runs the statement again and stays on the same row (by key) where it still exists.
   void refresh();
   bool isActive() const;
@@ -235,6 +245,8 @@ Q_SIGNALS:
   void rowChanged(int row);
   void currentRowChanged(int row);
   void stateChanged();
+  // A streamed open began or ended (its last rows are in, or the read stopped).
+  void loadingChanged(bool loading);
 
 private:
   friend class Field;
@@ -247,6 +259,10 @@ private:
   void requireActive() const;
   void requireWritable() const;
   void readRows();
+  void takeRows(const std::shared_ptr<ResultSet> &rows);
+  void finishOpen();
+  void stopLoading();
+  void takeRestOfRows(const std::shared_ptr<ResultSet> &all);
   void checkBrowseMode();
   void discardEdit();
   void eraseRow(int shown);

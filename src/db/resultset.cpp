@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <mysql.h>
 
 namespace db {
@@ -103,6 +105,74 @@ QTime parseTime(std::string_view s) {
 } // namespace
 
 ResultSet::ResultSet(st_mysql_res *result) : m_result(result) {
+  readFields(result);
+  m_rows.reserve(size_t(mysql_num_rows(result)));
+  while (MYSQL_ROW row = mysql_fetch_row(result))
+    m_rows.push_back(row);
+}
+
+std::unique_ptr<ResultSet> ResultSet::forRowsOf(st_mysql_res *result) {
+  std::unique_ptr<ResultSet> r(new ResultSet);
+  r->readFields(result);
+  return r;
+}
+
+char *ResultSet::allocate(size_t bytes) {
+  bytes = (bytes + alignof(char *) - 1) & ~(alignof(char *) - 1);
+  if (m_blocks.empty() || m_blockUsed + bytes > m_blockSize) {
+    m_blockSize = std::max<size_t>(bytes, size_t(1) << 20);
+    m_blocks.push_back(std::make_unique<char[]>(m_blockSize));
+    m_blockUsed = 0;
+  }
+  char *at = m_blocks.back().get() + m_blockUsed;
+  m_blockUsed += bytes;
+  return at;
+}
+
+void ResultSet::appendRow(char **values, const unsigned long *lengths) {
+  const int count = columnCount();
+  size_t data = 0;
+  for (int c = 0; c < count; ++c)
+    if (values[c])
+      data += lengths[c] + 1;
+  const size_t pointers = sizeof(char *) * size_t(count + 1);
+  char *block = allocate(pointers + data + 1);
+  auto **row = reinterpret_cast<char **>(block);
+  char *at = block + pointers;
+  for (int c = 0; c < count; ++c) {
+    if (!values[c]) {
+      row[c] = nullptr;
+      continue;
+    }
+    row[c] = at;
+    std::memcpy(at, values[c], lengths[c]);
+    at += lengths[c];
+    *at++ = '\0';
+  }
+  row[count] = at; // where a value after the last would begin
+  m_rows.push_back(row);
+}
+
+void ResultSet::copyRow(RawRow from) {
+  const int count = columnCount();
+  std::vector<unsigned long> lengths(size_t(count), 0);
+  for (int c = 0; c < count; ++c)
+    if (from[c])
+      lengths[size_t(c)] = (unsigned long)text(from, c).size();
+  appendRow(from, lengths.data());
+}
+
+std::unique_ptr<ResultSet> ResultSet::copyOfFirst(int count) const {
+  std::unique_ptr<ResultSet> r(new ResultSet);
+  r->m_fields = m_fields;
+  count = std::min(count, rowCount());
+  r->m_rows.reserve(size_t(count));
+  for (int i = 0; i < count; ++i)
+    r->copyRow(m_rows[size_t(i)]);
+  return r;
+}
+
+void ResultSet::readFields(st_mysql_res *result) {
   const unsigned count = mysql_num_fields(result);
   const MYSQL_FIELD *fields = mysql_fetch_fields(result);
   m_fields.reserve(count);
@@ -121,12 +191,12 @@ ResultSet::ResultSet(st_mysql_res *result) : m_result(result) {
     def.notNull = f.flags & NOT_NULL_FLAG;
     m_fields.push_back(def);
   }
-  m_rows.reserve(size_t(mysql_num_rows(result)));
-  while (MYSQL_ROW row = mysql_fetch_row(result))
-    m_rows.push_back(row);
 }
 
-ResultSet::~ResultSet() { mysql_free_result(m_result); }
+ResultSet::~ResultSet() {
+  if (m_result)
+    mysql_free_result(m_result);
+}
 
 std::string_view ResultSet::text(RawRow row, int column) const {
   const char *start = row[column];

@@ -20,6 +20,9 @@ public:
 
   // Takes ownership of a stored result.
   explicit ResultSet(st_mysql_res *result);
+  // An empty result with the columns of a result being read row by row (mysql_use_result): its
+  // rows are copied in with appendRow, laid out as a stored row is.
+  static std::unique_ptr<ResultSet> forRowsOf(st_mysql_res *result);
   ~ResultSet();
   ResultSet(const ResultSet &) = delete;
   ResultSet &operator=(const ResultSet &) = delete;
@@ -28,6 +31,11 @@ public:
   int columnCount() const { return int(m_fields.size()); }
   int rowCount() const { return int(m_rows.size()); }
   RawRow row(int i) const { return m_rows[size_t(i)]; }
+
+  // A row of a result read row by row (its values and their lengths), copied in.
+  void appendRow(char **values, const unsigned long *lengths);
+  // A copy of the first `count` rows (a result of its own, for another thread to show).
+  std::unique_ptr<ResultSet> copyOfFirst(int count) const;
 
   // Cell access on a raw row of this result.
   static bool isNull(RawRow row, int column) { return row[column] == nullptr; }
@@ -38,9 +46,18 @@ public:
   static QVariant convert(std::string_view text, FieldType type);
 
 private:
-  st_mysql_res *m_result;
+  ResultSet() : m_result(nullptr) {}
+  void readFields(st_mysql_res *result);
+  char *allocate(size_t bytes);
+  void copyRow(RawRow from);
+
+  st_mysql_res *m_result; // null for rows copied in
   std::vector<RawRow> m_rows;
   std::vector<FieldDef> m_fields;
+  // Copied rows live in blocks: each row its pointers (one past the last column too), then its
+  // values each followed by a zero, as Connector/C stores them.
+  std::vector<std::unique_ptr<char[]>> m_blocks;
+  size_t m_blockUsed = 0, m_blockSize = 0;
 };
 
 } // namespace db

@@ -190,7 +190,7 @@ void TFBTRANSAKSI::DatakodeAfterOpen() {
     ds->setParam(QStringLiteral("KODE"), Datakode->param(QStringLiteral("KODE")));
     ds->setParam(QStringLiteral("TGL1"), TGL1->date());
     ds->setParam(QStringLiteral("TGL2"), TGL2->date());
-    ds->open();
+    ds->openStreamed(); // the first screen at once, the rest while the operator looks
   }
   // The list shows newest first, so the first row of the grid is the newest transaction; the
   // focused one stays focused when it is still in the range.

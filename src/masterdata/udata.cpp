@@ -330,7 +330,8 @@ void TFBData::btShowClick() {
   db::Dataset *ds = dsView->dataset();
   if (!ds)
     return;
-  openIfClosed(ds);
+  if (!ds->isActive())
+    ds->openStreamed(); // the first screen at once, the rest while the operator looks
   btrestoregridClick();
   cxGrid1->table()->setFocus();
 }

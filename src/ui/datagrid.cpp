@@ -605,8 +605,11 @@ void GridNavigator::update() {
   m_buttons[GridView::NavRefresh]->setEnabled(active);
   m_info->setVisible(v->navigatorInfoPanel());
   const int ordinal = v->ordinalAt(v->focusedRow());
-  m_info->setText(
-      QStringLiteral("Data %1 dari %2").arg(ordinal < 0 ? 0 : ordinal + 1).arg(v->recordCount()));
+  QString info =
+      QStringLiteral("Data %1 dari %2").arg(ordinal < 0 ? 0 : ordinal + 1).arg(v->recordCount());
+  if (active && ds->isLoading())
+    info += QStringLiteral(" (memuat...)");
+  m_info->setText(info);
 }
 
 // ================================================================================================
@@ -803,6 +806,8 @@ void DataGrid::bindView() {
     m_dataConnections << connect(m_dataset, &db::Dataset::currentRowChanged, this,
                                  &DataGrid::datasetMoved);
     m_dataConnections << connect(m_dataset, &db::Dataset::stateChanged, this,
+                                 [this] { m_navigator->update(); });
+    m_dataConnections << connect(m_dataset, &db::Dataset::loadingChanged, this,
                                  [this] { m_navigator->update(); });
     m_updateRecordId = m_dataset->onUpdateRecord.add([this](db::Dataset &) {
       if (!m_table->commitOpenEditor())

@@ -264,6 +264,8 @@ void LookupPropertiesBase::ensureIndex() const {
     const_cast<LookupPropertiesBase *>(this)->watch(ds);
   if (m_indexValid)
     return;
+  if (ds)
+    ds->waitUntilLoaded();
   m_index.clear();
   m_indexValid = true;
   if (!ds || !ds->isActive())
@@ -320,6 +322,7 @@ int LookupPropertiesBase::rowForText(const QString &text) const {
   const QString wanted = text.trimmed();
   if (!ds || !ds->isActive() || wanted.isEmpty())
     return -1;
+  ds->waitUntilLoaded(); // a code typed is looked for among every row
   const int n = ds->rowCount();
   int prefix = -1;
   for (int r = 0; r < n; ++r) {
