@@ -370,6 +370,8 @@ void Dataset::openStreamed(int firstRows) {
   const std::shared_ptr<ResultSet> rows = read->waitForFirstRows(&complete);
   if (!rows) {
     // It could not be read apart: the shared connection reads it, its errors told as always.
+    qWarning("%s: read apart failed (%d %s), read on the shared connection", qPrintable(name()),
+             read->error().code(), qPrintable(read->error().text()));
     read.reset();
     readRows();
   } else {
