@@ -4,6 +4,7 @@
 
 #include "common/datasethelpers.h"
 #include "common/inifile.h"
+#include "dataservices/operatorpasswords.h"
 #include "dataservices/udm.h"
 #include "db/command.h"
 #include "db/datasource.h"
@@ -240,9 +241,7 @@ void TFEDATA::createOperatorPage() {
   GOperator->addBand(QStringLiteral("Data Umum"));
   column("NAMAUSER", "Nama Operator")->setWidth(140);
   // The stored password never shows: the column is empty, its hint says it stays as it is.
-  ui::GridColumn *pw = column("", "Kata Kunci", ui::ReadOnly);
-  pw->setValueProvider([](int) { return QVariant(QString()); });
-  pw->setHint(QStringLiteral("tidak diubah"));
+  ui::GridColumn *pw = operators::addPasswordColumn(*GOperator, QStringLiteral("Kata Kunci"));
   pw->setWidth(90);
   ui::GridColumn *type = column("TIPE", "Tipe");
   auto *types = new ui::ComboListProperties(QStringLiteral("ExTipeOperator"), this);
@@ -326,24 +325,8 @@ void TFEDATA::createOperatorPage() {
 }
 
 void TFEDATA::setOperatorPassword() {
-  db::Dataset *list = dslogin->dataset();
-  if (!list || !list->isActive())
-    return;
-  ui::InputRequest request;
-  request.caption = QStringLiteral("Password");
-  request.label = QStringLiteral("Masukkan Password");
-  request.password = true;
-  const std::optional<QString> typed = ui::prompts().input(request);
-  if (!typed)
-    return;
-  if (typed->trimmed().isEmpty()) {
-    ui::showInfo(QStringLiteral("Kata Kunci Belum dibuat"));
-    return;
-  }
-  if (!list->isEditing())
-    list->edit();
-  // Written as typed: the server enciphers it.
-  list->setValue(QStringLiteral("KATAKUNCI"), *typed);
+  if (db::Dataset *list = dslogin->dataset())
+    operators::askPassword(*list);
 }
 
 void openOperators() {
