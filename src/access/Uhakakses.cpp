@@ -113,6 +113,9 @@ TFHakAkses::TFHakAkses(QWidget *parent) : QDialog(parent) {
   GTempate = listView("GTempate", MTemplate, this);
   GTempate->setEditingAllowed(true);
   GTempate->addColumn(QStringLiteral("TAMPIL"), QStringLiteral("Tampil"))->setProperties(dm->ExCek);
+  // In menu order, as the catalogue.
+  GTempate->sortBy(GTempate->addColumn(QStringLiteral("URUT"), QString(), ui::Hidden),
+                   ui::GridColumn::Ascending);
   for (const auto &[field, title, width] :
        {std::tuple{"KLAS", "Klas", 90}, std::tuple{"SUBKLAS", "Subklas", 90},
         std::tuple{"JUDUL", "Judul", 170}, std::tuple{"CAPTION", "Caption", 150}})
