@@ -1,7 +1,6 @@
 #include "dataservices/operatorpasswords.h"
 
 #include "db/dataset.h"
-#include "ui/gridview.h"
 #include "ui/prompts.h"
 
 namespace operators {
@@ -61,13 +60,6 @@ void requirePassword(db::Dataset &ds) {
     throw db::Abort();
   }
   ds.setValue(PasswordField, *typed);
-}
-
-ui::GridColumn *addPasswordColumn(ui::GridView &view, const QString &caption) {
-  ui::GridColumn *column = view.addColumn(QString(), caption, ui::ReadOnly);
-  column->setValueProvider([](int) { return QVariant(QString()); });
-  column->setHint(unchangedHint());
-  return column;
 }
 
 } // namespace operators

@@ -12,10 +12,6 @@
 namespace db {
 class Dataset;
 }
-namespace ui {
-class GridColumn;
-class GridView;
-} // namespace ui
 
 namespace operators {
 
@@ -33,8 +29,5 @@ bool askPassword(db::Dataset &ds);
 // The rule before an operator row is posted: a row without any password asks for one; when none
 // is given the post is refused ("Kata Kunci Belum dibuat").
 void requirePassword(db::Dataset &ds);
-
-// The "Kata Kunci" column of an operator grid: always empty, with the hint.
-ui::GridColumn *addPasswordColumn(ui::GridView &view, const QString &caption);
 
 } // namespace operators

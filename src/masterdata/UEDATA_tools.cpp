@@ -241,7 +241,9 @@ void TFEDATA::createOperatorPage() {
   GOperator->addBand(QStringLiteral("Data Umum"));
   column("NAMAUSER", "Nama Operator")->setWidth(140);
   // The stored password never shows: the column is empty, its hint says it stays as it is.
-  ui::GridColumn *pw = operators::addPasswordColumn(*GOperator, QStringLiteral("Kata Kunci"));
+  ui::GridColumn *pw = column("", "Kata Kunci", ui::ReadOnly);
+  pw->setValueProvider([](int) { return QVariant(QString()); });
+  pw->setHint(QStringLiteral("tidak diubah"));
   pw->setWidth(90);
   ui::GridColumn *type = column("TIPE", "Tipe");
   auto *types = new ui::ComboListProperties(QStringLiteral("ExTipeOperator"), this);

@@ -1,4 +1,5 @@
 #include "accessfixture.h"
+#include "loggedin.h"
 #include "operatorlogin.h"
 #include "regionsample.h"
 #include "scriptedprompts.h"
@@ -7,6 +8,7 @@
 #include "access/Uhakakses.h"
 #include "db/dataset.h"
 #include "mainwindow/Umain.h"
+#include "masterdata/UEDATA.h"
 #include "ui/datagrid.h"
 #include "ui/dbedits.h"
 #include "ui/gridview.h"
@@ -367,6 +369,24 @@ private Q_SLOTS:
                          QStringLiteral("StokOpnamePenyesuaian1")));
     QVERIFY(!seesMenuItem(f.params, QStringLiteral("EKO"), QStringLiteral("Gudang"),
                           QStringLiteral("ActJual1")));
+  }
+
+  // The other place a supervisor sets a password: the operators page of the master data editor.
+  void aPasswordGivenOnTheOperatorsPageLogsIn() {
+    logIn(*f.dm, QStringLiteral("BUDI"), QStringLiteral("SUPERVISOR"));
+    ScriptedPrompts prompts;
+    prompts.answerInput(QStringLiteral("Dedi baru'3"));
+    ScriptedModal modal([this](QDialog &d) {
+      auto &editor = static_cast<TFEDATA &>(d);
+      if (!f.dm->DATALOGIN.locate(QStringLiteral("NAMAUSER"), QStringLiteral("DEDI")))
+        return int(QDialog::Rejected);
+      editor.btKataKunci->click();
+      editor.BtSimpan->click();
+      return editor.result();
+    });
+    openOperators();
+    QVERIFY(logsIn(f.params, QStringLiteral("DEDI"), QStringLiteral("Dedi baru'3")));
+    QVERIFY(!logsIn(f.params, QStringLiteral("DEDI"), QStringLiteral("dedi123")));
   }
 
   void escapeDropsTheDialogsChanges() {
