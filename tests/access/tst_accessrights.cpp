@@ -373,7 +373,9 @@ private Q_SLOTS:
 
   // The other place a supervisor sets a password: the operators page of the master data editor.
   void aPasswordGivenOnTheOperatorsPageLogsIn() {
-    logIn(*f.dm, QStringLiteral("BUDI"), QStringLiteral("SUPERVISOR"));
+    // A supervisor's module: his operator list holds every operator.
+    f.dm.reset();
+    f.dm = loggedInModule(f.params, QStringLiteral("BUDI"), QStringLiteral("SUPERVISOR"), {});
     ScriptedPrompts prompts;
     prompts.answerInput(QStringLiteral("Dedi baru'3"));
     ScriptedModal modal([this](QDialog &d) {
