@@ -1,4 +1,5 @@
 // Tokoria: the program entry.
+#include "access/accesswindows.h"
 #include "cashcredit/UHP.h"
 #include "cashcredit/UKHP.h"
 #include "cashcredit/UKas.h"
@@ -48,7 +49,8 @@ void connectWindows() {
   windows::registerAccountListOpener([](const windows::AccountListRequest &r) {
     openAccountEditor(FMAIN(), {r.name, r.caption, r.classNumber, r.subclassCondition});
   });
-  registerStockWindows(); // transfers, counts, stock per location, racks
+  registerStockWindows();  // transfers, counts, stock per location, racks
+  registerAccessWindows(); // templates and operators, accounts and cash reports per operator
   startup::onDataModuleCreated([](TDM &dm) {
     dm.menuStep = [] {
       if (TFMAIN *main = FMAIN())

@@ -3,6 +3,8 @@
 // operator list.
 #include "dataservices/udm.h"
 
+#include "dataservices/operatorpasswords.h"
+
 #include "ui/prompts.h"
 
 #include <QDateTime>
@@ -396,20 +398,9 @@ void TDM::operatorGuard(db::Dataset &) {
   throw db::Abort();
 }
 
-// A new operator needs a password. It is written as typed: the server enciphers what the client
-// writes (and the login compares the server's decryption with what is typed).
+// A new operator needs a password (written as typed: the server enciphers it).
 void TDM::operatorPassword(db::Dataset &ds) {
-  if (!isEmptyValue(ds.value(QStringLiteral("KATAKUNCI"))))
-    return;
-  ui::InputRequest request;
-  request.caption = QStringLiteral("Password");
-  request.label = QStringLiteral("Masukkan Password");
-  const std::optional<QString> typed = ui::prompts().input(request);
-  if (!typed || typed->trimmed().isEmpty()) {
-    ui::showMessage(QStringLiteral("Kata Kunci Belum dibuat"));
-    throw db::Abort();
-  }
-  ds.setValue(QStringLiteral("KATAKUNCI"), *typed);
+  operators::requirePassword(ds);
 }
 
 void TDM::priceLevelLabels(db::Dataset &ds) {

@@ -77,6 +77,9 @@ struct Dataset::Impl {
 
   bool cached = false;
   bool hidesDeleted = false; // cached deletes wait in the rows, hidden, until applied
+  // Rows written by writeUpdates (physical row, values as written or read back), kept in the
+  // cache until commitUpdates.
+  std::vector<std::pair<int, std::vector<QVariant>>> written;
 
   std::unique_ptr<StreamedRead> reading; // the rest of a streamed open, while it comes
 
@@ -1047,43 +1050,82 @@ void Dataset::applyUpdates() {
   checkBrowseMode();
   if (!updatesPending())
     return;
-  Connection &c = *d->connection;
+  if (d->connection->inTransaction()) {
+    // The caller's transaction: written now, and taken as written.
+    try {
+      writeUpdates();
+    } catch (...) {
+      d->written.clear();
+      throw;
+    }
+    commitUpdates();
+    return;
+  }
+  applyUpdates(QList<Dataset *>{this});
+}
+
+void Dataset::applyUpdates(const QList<Dataset *> &datasets) {
+  QList<Dataset *> pending;
+  for (Dataset *ds : datasets) {
+    if (!ds || !ds->d->cached || !ds->isActive() || ds->isMemory())
+      continue;
+    ds->checkBrowseMode();
+    if (ds->updatesPending())
+      pending << ds;
+  }
+  if (pending.isEmpty())
+    return;
+  Connection &c = *pending.first()->d->connection;
   const bool own = !c.inTransaction();
-  // What the server assigned or returned, kept aside until everything is committed.
-  std::vector<std::pair<int, std::vector<QVariant>>> written;
   try {
     if (own)
       c.startTransaction();
-    for (const Row &r : d->rows)
-      if (r.own && r.own->status == RowData::Deleted) {
-        std::vector<QVariant> v = *r.own->original;
-        writeRow(Statement::Delete, v, *r.own->original);
-      }
-    for (size_t i = 0; i < d->rows.size(); ++i) {
-      const Row &r = d->rows[i];
-      if (!r.own || r.own->status == RowData::Unmodified || r.own->status == RowData::Deleted)
-        continue;
-      std::vector<QVariant> v = r.own->values;
-      const bool inserted = r.own->status == RowData::Inserted;
-      writeRow(inserted ? Statement::Insert : Statement::Update, v,
-               inserted ? v : *r.own->original);
-      if (d->refreshOptions & (inserted ? RefreshAfterInsert : RefreshAfterUpdate))
-        readBack(v);
-      written.emplace_back(int(i), std::move(v));
-    }
+    for (Dataset *ds : pending)
+      ds->writeUpdates();
     if (own)
       c.commit();
   } catch (...) {
     if (own)
       c.rollback();
+    // Nothing was written: every cache keeps its changes for another try.
+    for (Dataset *ds : pending)
+      ds->d->written.clear();
     throw;
   }
-  for (auto &[phys, values] : written) {
+  // Inside a caller's transaction the caches are the caller's to settle (commitUpdates).
+  if (own)
+    for (Dataset *ds : pending)
+      ds->commitUpdates();
+}
+
+void Dataset::writeUpdates() {
+  d->written.clear();
+  for (const Row &r : d->rows)
+    if (r.own && r.own->status == RowData::Deleted) {
+      std::vector<QVariant> v = *r.own->original;
+      writeRow(Statement::Delete, v, *r.own->original);
+    }
+  for (size_t i = 0; i < d->rows.size(); ++i) {
+    const Row &r = d->rows[i];
+    if (!r.own || r.own->status == RowData::Unmodified || r.own->status == RowData::Deleted)
+      continue;
+    std::vector<QVariant> v = r.own->values;
+    const bool inserted = r.own->status == RowData::Inserted;
+    writeRow(inserted ? Statement::Insert : Statement::Update, v, inserted ? v : *r.own->original);
+    if (d->refreshOptions & (inserted ? RefreshAfterInsert : RefreshAfterUpdate))
+      readBack(v);
+    d->written.emplace_back(int(i), std::move(v));
+  }
+}
+
+void Dataset::commitUpdates() {
+  for (auto &[phys, values] : d->written) {
     RowData &r = *d->rows[size_t(phys)].own;
     r.values = std::move(values);
     r.original.reset();
     r.status = RowData::Unmodified;
   }
+  d->written.clear();
   const int currentPhys = d->current >= 0 ? d->physical(d->current) : -1;
   Q_EMIT aboutToReset();
   int kept = -1, n = 0;

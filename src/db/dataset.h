@@ -197,6 +197,12 @@ public:
   bool updatesPending() const;
   void applyUpdates();
   void cancelUpdates();
+  // Writes the changes of several datasets in one transaction: all of them or none; on a failure
+  // every cache keeps its changes. Within a transaction the caller holds, the changes are only
+  // written: the caller calls commitUpdates() on each after its commit (or keeps the caches after
+  // a rollback).
+  static void applyUpdates(const QList<Dataset *> &datasets);
+  void commitUpdates();
 
   // --- master and detail -----------------------------------------------------------------------
   // Follows the current row of `master`. links pair a name of this dataset with a master field:
@@ -269,6 +275,7 @@ private:
   void beginNewRow(bool atEnd);
   // `readBack`, when given, asks for the row to be read back in the same round trip as a
   // generated insert or update; it is left false when that could not be done.
+  void writeUpdates(); // the recorded changes, inside the connection's transaction
   void writeRow(Statement kind, std::vector<QVariant> &now, const std::vector<QVariant> &old,
                 bool *readBack = nullptr);
   QList<int> tableColumns() const;

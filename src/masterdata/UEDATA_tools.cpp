@@ -4,6 +4,7 @@
 
 #include "common/datasethelpers.h"
 #include "common/inifile.h"
+#include "dataservices/operatorpasswords.h"
 #include "dataservices/udm.h"
 #include "db/command.h"
 #include "db/datasource.h"
@@ -338,24 +339,8 @@ void TFEDATA::createOperatorPage() {
 }
 
 void TFEDATA::setOperatorPassword() {
-  db::Dataset *list = dslogin->dataset();
-  if (!list || !list->isActive())
-    return;
-  ui::InputRequest request;
-  request.caption = QStringLiteral("Password");
-  request.label = QStringLiteral("Masukkan Password");
-  request.password = true;
-  const std::optional<QString> typed = ui::prompts().input(request);
-  if (!typed)
-    return;
-  if (typed->trimmed().isEmpty()) {
-    ui::showInfo(QStringLiteral("Kata Kunci Belum dibuat"));
-    return;
-  }
-  if (!list->isEditing())
-    list->edit();
-  // Written as typed: the server enciphers it.
-  list->setValue(QStringLiteral("KATAKUNCI"), *typed);
+  if (db::Dataset *list = dslogin->dataset())
+    operators::askPassword(*list);
 }
 
 void openOperators() {

@@ -259,6 +259,36 @@ private Q_SLOTS:
     QCOMPARE(rows(QStringLiteral("select group_concat(kode order by id) from brg_t")), QStringLiteral("A1,B2,C3,B3"));
   }
 
+  void severalDatasetsApplyTogetherOrNotAtAll() {
+    Dataset items(f.connection.get(), QStringLiteral("BARANG"), QStringLiteral("select * from brg_t order by id"));
+    items.setUpdateTable(QStringLiteral("brg_t"));
+    items.setCachedUpdates(true);
+    Dataset units(f.connection.get(), QStringLiteral("SATUAN"), QStringLiteral("select * from sat_t order by id"));
+    units.setUpdateTable(QStringLiteral("sat_t"));
+    units.setCachedUpdates(true);
+    items.open();
+    units.open();
+    items.edit();
+    items.setValue(QStringLiteral("nama"), QStringLiteral("pertama"));
+    items.post();
+    units.edit();
+    units.setValue(QStringLiteral("idbarang"), QVariant()); // refused: not null
+    units.post();
+    // The second fails: the first is not written either, and both keep their changes.
+    QVERIFY_THROWS_EXCEPTION(DbError, Dataset::applyUpdates({&items, &units}));
+    QCOMPARE(rows(QStringLiteral("select nama from brg_t where id=1")), QStringLiteral("Ban dalam"));
+    QVERIFY(items.updatesPending());
+    QVERIFY(units.updatesPending());
+    QVERIFY(!f.connection->inTransaction());
+    units.edit();
+    units.setValue(QStringLiteral("idbarang"), 2);
+    units.post();
+    Dataset::applyUpdates({&items, &units});
+    QVERIFY(!items.updatesPending() && !units.updatesPending());
+    QCOMPARE(rows(QStringLiteral("select (select nama from brg_t where id=1), (select idbarang from sat_t where id=1)")),
+             QStringLiteral("pertama\t2"));
+  }
+
   void parametersByNameIgnoreCaseAndRepeat() {
     Dataset ds(f.connection.get(), QStringLiteral("Q"),
                QStringLiteral("select * from brg_t where kode = :Kode or nama like concat('%', :KODE, '%') or id = :id"));

@@ -1,4 +1,5 @@
 #include "loginfixture.h"
+#include "operatorlogin.h"
 #include "recordedprogram.h"
 #include "scriptedprompts.h"
 
@@ -261,6 +262,9 @@ void TestLogin::ownPasswordChangeNeedsAMatchingRepeat() {
   QCOMPARE(admin("select cast(aes_decrypt(katakunci, unhex(sha2('qarvelt',512))) as char), "
                  "katakunci = 'Baru-77', tipe, aktif from operator where namauser = 'DEDI'"),
            QStringLiteral("Baru-77\t0\tGudang\t1"));
+  // At his next login the new password is the one that admits him.
+  QVERIFY(logsIn(m_db, QStringLiteral("DEDI"), QStringLiteral("Baru-77")));
+  QVERIFY(!logsIn(m_db, QStringLiteral("DEDI"), QStringLiteral("dedi123")));
 }
 
 void TestLogin::ownPasswordChangeRefusesAnotherOperator() {
