@@ -10,6 +10,7 @@
 #include "masterdata/UEDATA.h"
 #include "masterdata/UEREK.h"
 #include "masterdata/udata.h"
+#include "reports/UlHarian.h"
 #include "start/preparation.h"
 #include "start/startup.h"
 #include "start/ulogin.h"
@@ -49,6 +50,7 @@ void connectWindows() {
     openAccountEditor(FMAIN(), {r.name, r.caption, r.classNumber, r.subclassCondition});
   });
   registerStockWindows(); // transfers, counts, stock per location, racks
+  registerDailyCashReport(); // the daily cash book and the deposit vouchers
   startup::onDataModuleCreated([](TDM &dm) {
     dm.menuStep = [] {
       if (TFMAIN *main = FMAIN())

@@ -105,6 +105,7 @@ void TDM::createSharedDatasets() {
   createAccountLists();
   createRegionTables();
   createLookups();
+  createDashboard();
 }
 
 void TDM::createMasterDatasets() {
