@@ -49,7 +49,7 @@ void connectWindows() {
   windows::registerAccountListOpener([](const windows::AccountListRequest &r) {
     openAccountEditor(FMAIN(), {r.name, r.caption, r.classNumber, r.subclassCondition});
   });
-  registerStockWindows(); // transfers, counts, stock per location, racks
+  registerStockWindows();    // transfers, counts, stock per location, racks
   registerDailyCashReport(); // the daily cash book and the deposit vouchers
   startup::onDataModuleCreated([](TDM &dm) {
     dm.menuStep = [] {

@@ -9,6 +9,7 @@
 
 #include "dataservices/udm.h"
 #include "ui/dbedits.h"
+#include "ui/editproperties.h"
 #include "ui/report/reportpreview.h"
 #include "ui/statusline.h"
 
@@ -25,7 +26,9 @@ QString argument(const QStringList &args, const QString &name, const QString &fa
   return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
 }
 
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double ms(const QElapsedTimer &t) {
+  return t.nsecsElapsed() / 1e6;
+}
 
 } // namespace
 
@@ -61,8 +64,9 @@ int main(int argc, char **argv) {
   const QString literal = QLatin1Char('\'') + date.toString(Qt::ISODate) + QLatin1Char('\'');
   std::vector<std::string> statements;
   for (db::Dataset *q : dm.dashboardQueries())
-    statements.push_back(
-        QString(q->sql()).replace(QStringLiteral(":TGL2"), literal, Qt::CaseInsensitive).toStdString());
+    statements.push_back(QString(q->sql())
+                             .replace(QStringLiteral(":TGL2"), literal, Qt::CaseInsensitive)
+                             .toStdString());
 
   double step = 1e18, queries = 1e18, raw = 1e18;
   int rows = 0, pages = 0;

@@ -42,7 +42,8 @@ QString salesFigures() {
              " where t.kdtrans = 'PP' and t.tanggal >= %1 and t.tanggal < %2\n"
              " group by tr.idpegawai, month(t.tanggal)),\n"
              "tempo as (\n"
-             " select tr.idpegawai, month(kr.tempo) bulan, sum(kr.kredit) tempo, sum(kr.saldo) sisa\n"
+             " select tr.idpegawai, month(kr.tempo) bulan, sum(kr.kredit) tempo, sum(kr.saldo) "
+             "sisa\n"
              " from tr\n"
              " inner join trkredit kr on kr.id = tr.id\n"
              " inner join rekening r on r.kode = kr.rek_kredit and r.nosubklasifikasi = 130\n"
@@ -53,8 +54,10 @@ QString salesFigures() {
              " union select idpegawai, bulan from tempo),\n"
              "laporansales as (\n"
              " select coalesce(p.kode, '') pegawai, s.bulan,\n"
-             "  coalesce(o.nilai, 0) nilai, coalesce(o.kredit, 0) kredit, coalesce(o.bayar, 0) bayar,\n"
-             "  coalesce(l.tagihan, 0) tagihan, coalesce(l.tagihan, 0) + coalesce(o.bayar, 0) cash,\n"
+             "  coalesce(o.nilai, 0) nilai, coalesce(o.kredit, 0) kredit, coalesce(o.bayar, 0) "
+             "bayar,\n"
+             "  coalesce(l.tagihan, 0) tagihan, coalesce(l.tagihan, 0) + coalesce(o.bayar, 0) "
+             "cash,\n"
              "  coalesce(m.tempo, 0) tempo, coalesce(m.sisa, 0) sisa\n"
              " from semua s\n"
              " left join omset o on o.idpegawai <=> s.idpegawai and o.bulan = s.bulan\n"
@@ -64,8 +67,8 @@ QString salesFigures() {
       .arg(YearStart, YearEnd);
 }
 
-const char *const MonthNames =
-    "elt(bulan, 'Jan', 'Feb', 'Mar', 'Apr', 'Mei', 'Jun', 'Jul', 'Agu', 'Sep', 'Okt', 'Nov', 'Des')";
+const char *const MonthNames = "elt(bulan, 'Jan', 'Feb', 'Mar', 'Apr', 'Mei', 'Jun', 'Jul', 'Agu', "
+                               "'Sep', 'Okt', 'Nov', 'Des')";
 
 QString sums() {
   return QStringLiteral("sum(nilai) nilai, sum(kredit) kredit, sum(bayar) bayar, sum(tagihan) "
@@ -98,13 +101,14 @@ void TDM::createDashboard() {
     q->beforeOpen.add([this](db::Dataset &d) { DATAbOpen(d); });
     return q;
   };
-  A_PIUTANG = query("A_PIUTANG", salesFigures() + QStringLiteral(
-                                                      "select pegawai, bulan, nilai, kredit, "
-                                                      "bayar, tagihan, cash, tempo, sisa\n"
-                                                      "from laporansales order by bulan, pegawai"));
-  AA = query("AA", salesFigures() + QStringLiteral("select bulan, %1 namabulan, %2\n"
-                                                   "from laporansales group by bulan order by bulan")
-                                        .arg(QLatin1String(MonthNames), sums()));
+  A_PIUTANG = query("A_PIUTANG",
+                    salesFigures() + QStringLiteral("select pegawai, bulan, nilai, kredit, "
+                                                    "bayar, tagihan, cash, tempo, sisa\n"
+                                                    "from laporansales order by bulan, pegawai"));
+  AA =
+      query("AA", salesFigures() + QStringLiteral("select bulan, %1 namabulan, %2\n"
+                                                  "from laporansales group by bulan order by bulan")
+                                       .arg(QLatin1String(MonthNames), sums()));
   CC = query("CC",
              salesFigures() +
                  QStringLiteral("select bulan, pegawai, concat(pegawai, ' / ', bulan) cap, %1\n"
@@ -114,20 +118,19 @@ void TDM::createDashboard() {
   DATAPIUTANG = query("DATAPIUTANG",
                       openCredit(1, QStringLiteral("coalesce(p.kode, '') pegawai, c.kode kontak"),
                                  QStringLiteral("pegawai, kr.tempo, t.notrans")));
-  DATAHUTANG =
-      query("DATAHUTANG", openCredit(2, QStringLiteral("r.akun, c.kode kontak"),
-                                     QStringLiteral("r.akun, kr.tempo, t.notrans")));
-  DANAKAS = query(
-      "DANAKAS",
-      QStringLiteral("select r.kode, r.akun, coalesce(sum(x.debit - x.kredit), 0) saldo\n"
-                     "from rekening r\n"
-                     "left join (select j.rek, j.debit, j.kredit from j\n"
-                     " inner join tr t on t.id = j.idtrans\n"
-                     " where t.tanggal < %1 + interval 1 day) x on x.rek = r.kode\n"
-                     "where r.nosubklasifikasi in (110, 120)\n"
-                     "group by r.kode, r.akun\n"
-                     "order by r.akun")
-          .arg(Tgl));
+  DATAHUTANG = query("DATAHUTANG", openCredit(2, QStringLiteral("r.akun, c.kode kontak"),
+                                              QStringLiteral("r.akun, kr.tempo, t.notrans")));
+  DANAKAS =
+      query("DANAKAS",
+            QStringLiteral("select r.kode, r.akun, coalesce(sum(x.debit - x.kredit), 0) saldo\n"
+                           "from rekening r\n"
+                           "left join (select j.rek, j.debit, j.kredit from j\n"
+                           " inner join tr t on t.id = j.idtrans\n"
+                           " where t.tanggal < %1 + interval 1 day) x on x.rek = r.kode\n"
+                           "where r.nosubklasifikasi in (110, 120)\n"
+                           "group by r.kode, r.akun\n"
+                           "order by r.akun")
+                .arg(Tgl));
 }
 
 QList<db::Dataset *> TDM::dashboardQueries() const {

@@ -31,7 +31,8 @@ void heading(report::Page &page, const QString &name, const QString &title) {
 }
 
 // The column header and the row of a table; amounts right-aligned in the amount pattern.
-void addColumns(report::DataBand &rows, const QString &dataset, std::initializer_list<Column> cols) {
+void addColumns(report::DataBand &rows, const QString &dataset,
+                std::initializer_list<Column> cols) {
   report::Band &header = rows.header(RowHeight + 1);
   for (const Column &c : cols) {
     auto &caption = header.addText({c.x, 0, c.w, RowHeight + 1}, QString::fromUtf8(c.caption))
@@ -42,8 +43,9 @@ void addColumns(report::DataBand &rows, const QString &dataset, std::initializer
       caption.alignRight();
     if (!*c.field)
       continue;
-    auto &value = rows.addText({c.x, 0, c.w, RowHeight}, fieldText(dataset, c.field) +
-                                                             (c.amount ? QStringLiteral(" ") : QString()));
+    auto &value =
+        rows.addText({c.x, 0, c.w, RowHeight},
+                     fieldText(dataset, c.field) + (c.amount ? QStringLiteral(" ") : QString()));
     value.setWordWrap(false);
     if (c.amount)
       value.alignRight().setDisplayFormat(Amount);
@@ -63,11 +65,11 @@ void addTotals(report::Band &band, const QString &caption, const QString &datase
       first = false;
       continue;
     }
-    auto &t = band.addText({c.x, 0, c.w, RowHeight},
-                           c.amount && *c.field
-                               ? QStringLiteral("[SUM(<%1.\"%2\">,%3)] ")
-                                     .arg(dataset, QLatin1String(c.field), dataBand)
-                               : QString());
+    auto &t =
+        band.addText({c.x, 0, c.w, RowHeight},
+                     c.amount && *c.field ? QStringLiteral("[SUM(<%1.\"%2\">,%3)] ")
+                                                .arg(dataset, QLatin1String(c.field), dataBand)
+                                          : QString());
     t.setBold().setFill(TotalFill).setFrame(report::FrameTop);
     if (c.amount)
       t.alignRight().setDisplayFormat(Amount).setWordWrap(false);
@@ -94,8 +96,8 @@ void markOverdue(report::DataBand &rows, const QString &dataset) {
   for (const auto &o : rows.objects())
     if (o->kind() == report::Object::Kind::Text &&
         static_cast<report::Text &>(*o).text() == fieldText(dataset, "kontak"))
-      static_cast<report::Text &>(*o).setHighlight(
-          QStringLiteral("<%1.\"jt\"> < 0").arg(dataset), Overdue, OverdueText, true);
+      static_cast<report::Text &>(*o).setHighlight(QStringLiteral("<%1.\"jt\"> < 0").arg(dataset),
+                                                   Overdue, OverdueText, true);
 }
 
 } // namespace
@@ -115,18 +117,22 @@ report::Report &TDM::dashboard() {
   title.addText(QStringLiteral("PERUSAHAAN"), {0, 0, 180, 7}, QString()).setBold().setFontSize(13);
   title.addText({0, 7, 180, 6}, QStringLiteral("Penjualan, Kas, Hutang & Piutang tahun [TAHUN]"))
       .setFontSize(10);
-  title.addText(QStringLiteral("Refresh"), {width - 90, 7, 90, 6},
-                QStringLiteral("Refresh : [FormatDateTime('dd/MM/yyyy HH:mm', <Now>)]"))
+  title
+      .addText(QStringLiteral("Refresh"), {width - 90, 7, 90, 6},
+               QStringLiteral("Refresh : [FormatDateTime('dd/MM/yyyy HH:mm', <Now>)]"))
       .alignRight()
       .setFontSize(8);
   first.addBand(QStringLiteral("GrafikBulan"), 92)
       .addChart(QStringLiteral("ChartBulan"), {0, 1, width, 90})
       .setDataset(QStringLiteral("AA"))
       .setCategory(QStringLiteral("<AA.\"namabulan\">"))
-      .addSeries(QStringLiteral("NILAI"), QStringLiteral("<AA.\"nilai\">"), QColor(0x2f, 0x6f, 0xb5))
+      .addSeries(QStringLiteral("NILAI"), QStringLiteral("<AA.\"nilai\">"),
+                 QColor(0x2f, 0x6f, 0xb5))
       .addSeries(QStringLiteral("CASH"), QStringLiteral("<AA.\"cash\">"), QColor(0x2e, 0x9e, 0x5b))
-      .addSeries(QStringLiteral("JT TEMPO"), QStringLiteral("<AA.\"tempo\">"), QColor(0xd0, 0x7a, 0x22))
-      .addSeries(QStringLiteral("SISA TEMPO"), QStringLiteral("<AA.\"sisa\">"), QColor(0xc0, 0x3b, 0x2b));
+      .addSeries(QStringLiteral("JT TEMPO"), QStringLiteral("<AA.\"tempo\">"),
+                 QColor(0xd0, 0x7a, 0x22))
+      .addSeries(QStringLiteral("SISA TEMPO"), QStringLiteral("<AA.\"sisa\">"),
+                 QColor(0xc0, 0x3b, 0x2b));
 
   // Page 3, under page 1: sales per month and salesperson, cash and bank, payables.
   report::Page &sales = landscape(r, 1);
@@ -140,7 +146,8 @@ report::Report &TDM::dashboard() {
   const QString ap = QStringLiteral("A_PIUTANG");
   report::DataBand &salesRows = sales.addData(QStringLiteral("DBSales"), ap, RowHeight);
   addColumns(salesRows, ap, salesColumns);
-  auto &month = salesRows.addGroup(QStringLiteral("<A_PIUTANG.\"bulan\">"), RowHeight + 1, RowHeight + 1);
+  auto &month =
+      salesRows.addGroup(QStringLiteral("<A_PIUTANG.\"bulan\">"), RowHeight + 1, RowHeight + 1);
   month.header->addText({0, 1, 100, RowHeight}, QStringLiteral("Bulan : [A_PIUTANG.\"bulan\"]"))
       .setBold();
   addTotals(*month.footer, QStringLiteral("Total"), ap, QStringLiteral("DBSales"), salesColumns);
@@ -157,34 +164,35 @@ report::Report &TDM::dashboard() {
   addTotals(cashRows.footer(RowHeight + 1), QStringLiteral("Total"), dk, QStringLiteral("DBKas"),
             cashColumns);
 
-  const std::initializer_list<Column> creditColumns = {{0, 50, "KONTAK", "kontak", false},
-                                                       {50, 40, "NO. TRANSAKSI", "notrans", false},
-                                                       {90, 40, "NILAI ", "nilai", true},
-                                                       {130, 40, "PELUNASAN ", "pelunasan", true},
-                                                       {170, 40, "SALDO ", "saldo", true},
-                                                       {210, 28, "TEMPO", "tempo", false},
-                                                       {238, 20, "HARI ", "jt", true}};
+  const std::initializer_list<Column> creditColumns = {
+      {0, 50, "KONTAK", "kontak", false}, {50, 40, "NO. TRANSAKSI", "notrans", false},
+      {90, 40, "NILAI ", "nilai", true},  {130, 40, "PELUNASAN ", "pelunasan", true},
+      {170, 40, "SALDO ", "saldo", true}, {210, 28, "TEMPO", "tempo", false},
+      {238, 20, "HARI ", "jt", true}};
   heading(sales, QStringLiteral("JudulHutang"), QStringLiteral("Hutang Belum Lunas"));
   const QString dh = QStringLiteral("DATAHUTANG");
   report::DataBand &payables = sales.addData(QStringLiteral("DBHutang"), dh, RowHeight);
   addColumns(payables, dh, creditColumns);
   markOverdue(payables, dh);
   auto &account = payables.addGroup(QStringLiteral("<DATAHUTANG.\"akun\">"), RowHeight + 1, 0);
-  account.header->addText({0, 1, 150, RowHeight}, QStringLiteral("[DATAHUTANG.\"akun\"]")).setBold();
+  account.header->addText({0, 1, 150, RowHeight}, QStringLiteral("[DATAHUTANG.\"akun\"]"))
+      .setBold();
   addTotals(payables.footer(RowHeight + 1), QStringLiteral("TOTAL"), dh, QStringLiteral("DBHutang"),
             creditColumns);
 
   // Page 4, under page 3: receivables per salesperson.
   report::Page &receivables = landscape(r, 2);
   receivables.setStartOnNewPage(false);
-  heading(receivables, QStringLiteral("JudulPiutang"), QStringLiteral("Piutang Belum Lunas per Sales"));
+  heading(receivables, QStringLiteral("JudulPiutang"),
+          QStringLiteral("Piutang Belum Lunas per Sales"));
   const QString dp = QStringLiteral("DATAPIUTANG");
   report::DataBand &open = receivables.addData(QStringLiteral("DBPiutang"), dp, RowHeight);
   addColumns(open, dp, creditColumns);
   markOverdue(open, dp);
-  auto &employee = open.addGroup(QStringLiteral("<DATAPIUTANG.\"pegawai\">"), RowHeight + 1,
-                                 RowHeight + 1);
-  employee.header->addText({0, 1, 100, RowHeight}, QStringLiteral("Sales : [DATAPIUTANG.\"pegawai\"]"))
+  auto &employee =
+      open.addGroup(QStringLiteral("<DATAPIUTANG.\"pegawai\">"), RowHeight + 1, RowHeight + 1);
+  employee.header
+      ->addText({0, 1, 100, RowHeight}, QStringLiteral("Sales : [DATAPIUTANG.\"pegawai\"]"))
       .setBold();
   addTotals(*employee.footer, QStringLiteral("TOTAL"), dp, QStringLiteral("DBPiutang"),
             creditColumns);
@@ -199,7 +207,8 @@ report::Report &TDM::dashboard() {
       .addChart(QStringLiteral("ChartSales"), {0, 1, perSales.contentWidth(), 168})
       .setDataset(QStringLiteral("CC"))
       .setCategory(QStringLiteral("<CC.\"cap\">"))
-      .addSeries(QStringLiteral("NILAI"), QStringLiteral("<CC.\"nilai\">"), QColor(0x2f, 0x6f, 0xb5))
+      .addSeries(QStringLiteral("NILAI"), QStringLiteral("<CC.\"nilai\">"),
+                 QColor(0x2f, 0x6f, 0xb5))
       .addSeries(QStringLiteral("CASH"), QStringLiteral("<CC.\"cash\">"), QColor(0x2e, 0x9e, 0x5b));
   r.output().zoom = report::PreviewZoom::PageWidth;
   return r;

@@ -124,8 +124,9 @@ void totals(report::Band &band, const QString &caption, const QString &dataset,
   band.addHLine(0.1, 0, 190);
   band.addText({captionX, 0.3, debitX - captionX, 4.6}, caption).setBold();
   for (const char *field : {"DEBIT", "KREDIT"}) {
-    band.addText({debitX, 0.3, width, 4.6},
-                 QStringLiteral("[SUM(<%1.\"%2\">,%3)] ").arg(dataset, QLatin1String(field), dataBand))
+    band.addText(
+            {debitX, 0.3, width, 4.6},
+            QStringLiteral("[SUM(<%1.\"%2\">,%3)] ").arg(dataset, QLatin1String(field), dataBand))
         .alignRight()
         .setBold()
         .setWordWrap(false)
@@ -218,18 +219,16 @@ TFLHarian::TFLHarian(QWidget *parent) : QWidget(parent) {
   BTPENUH->setPopupMode(QToolButton::MenuButtonPopup);
   BTPENUH->setToolButtonStyle(Qt::ToolButtonTextOnly);
   auto *menu = new QMenu(BTPENUH);
-  const std::pair<const char *, int> entries[] = {{"Cetak Bukti Penuh", 2},
-                                                  {"Cetak Bukti Separuh (Kanan)", 3},
-                                                  {"Cetak Separuh (Kiri)", 4}};
+  const std::pair<const char *, int> entries[] = {
+      {"Cetak Bukti Penuh", 2}, {"Cetak Bukti Separuh (Kanan)", 3}, {"Cetak Separuh (Kiri)", 4}};
   for (const auto &[caption, tag] : entries) {
     QAction *a = menu->addAction(QString::fromUtf8(caption));
     a->setProperty("tag", tag);
     connect(a, &QAction::triggered, this, ui::guarded([this, tag] { CetakBuktiPenuh1Click(tag); }));
   }
   BTPENUH->setMenu(menu);
-  connect(BTPENUH, &QToolButton::clicked, this, ui::guarded([this] {
-            CetakBuktiPenuh1Click(BTPENUH->property("tag").toInt());
-          }));
+  connect(BTPENUH, &QToolButton::clicked, this,
+          ui::guarded([this] { CetakBuktiPenuh1Click(BTPENUH->property("tag").toInt()); }));
 
   Rep1Preview = new report::PreviewWidget(this);
   Rep1Preview->setObjectName(QStringLiteral("Rep1Preview"));
@@ -308,7 +307,7 @@ void TFLHarian::btRefreshClick(int tag) {
 }
 
 void TFLHarian::CetakBuktiPenuh1Click(int tag) {
-  report::Report *voucher = tag == 2 ? m_full.get()
+  report::Report *voucher = tag == 2   ? m_full.get()
                             : tag == 3 ? m_right.get()
                             : tag == 4 ? m_left.get()
                                        : nullptr;
@@ -325,9 +324,9 @@ void TFLHarian::CetakBuktiPenuh1Click(int tag) {
   // The salesperson or division chosen, also when he has nothing to deposit.
   QString division;
   if (!ePegawai->editValue().isNull() && dm->PEGAWAI->isActive())
-    division = dm->PEGAWAI
-                   ->lookup(QStringLiteral("ID"), {ePegawai->editValue()}, QStringLiteral("KODE"))
-                   .toString();
+    division =
+        dm->PEGAWAI->lookup(QStringLiteral("ID"), {ePegawai->editValue()}, QStringLiteral("KODE"))
+            .toString();
   voucher->setVariable(QStringLiteral("DEVISI"), division);
   report::showPreview(*voucher, this);
 }
@@ -374,7 +373,8 @@ void TFLHarian::declareCashBook() {
              {122, 24, "KREDIT ", field(kecil, "KREDIT") + QLatin1Char(' '), true},
              {146, 22, "REK ", field(kecil, "REK") + QLatin1Char(' '), false},
              {168, 22, " KONTAK", QLatin1Char(' ') + field(kecil, "KONTAK"), false}});
-  totals(vouchers.footer(6), QStringLiteral(" TOTAL"), kecil, QStringLiteral("MasterData2"), 98, 24);
+  totals(vouchers.footer(6), QStringLiteral(" TOTAL"), kecil, QStringLiteral("MasterData2"), 98,
+         24);
   report::Band &foot = first.pageFooter(22);
   const double width = first.contentWidth();
   foot.addText({0, 0, 80, 5}, QStringLiteral("[FormatDateTime('dddd, dd/MM/yy HH:mm', <Now>)]"))
@@ -473,8 +473,8 @@ void TFLHarian::declareVoucher(report::Report &r, double x, double width) {
              QStringLiteral(" [%1.\"NOTRANS\"] [%1.\"KODE\"] [%1.\"URAIAN\"]").arg(d), false},
             {width - 24, 24, "NILAI ", value, true}};
   for (const Column &c : cols) {
-    auto &caption = caps.addText({x + c.x, 0.5, c.w, Line}, QString::fromUtf8(c.caption))
-                        .setWordWrap(false);
+    auto &caption =
+        caps.addText({x + c.x, 0.5, c.w, Line}, QString::fromUtf8(c.caption)).setWordWrap(false);
     auto &text = rows.addText({x + c.x, 0, c.w, Line}, c.value).setWordWrap(false);
     if (c.right) {
       caption.alignRight();
@@ -483,14 +483,16 @@ void TFLHarian::declareVoucher(report::Report &r, double x, double width) {
   }
   report::Band &foot = rows.footer(6 * Line);
   foot.addHLine(0.2, x, x + width);
-  foot.addText({x + width - 70, 0.3, 40, Line}, QStringLiteral("Total Setoran :")).setWordWrap(false);
+  foot.addText({x + width - 70, 0.3, 40, Line}, QStringLiteral("Total Setoran :"))
+      .setWordWrap(false);
   foot.addText({x + width - 40, 0.3, 40, Line},
                QStringLiteral("[SUM(<%1.\"DEBIT\"> - <%1.\"KREDIT\">,MasterData1)] ").arg(d))
       .alignRight()
       .setWordWrap(false)
       .setDisplayFormat(Amount);
   foot.addText({x, 2 * Line, width / 2, Line}, QStringLiteral("Penyetor,")).alignCenter();
-  foot.addText({x + width / 2, 2 * Line, width / 2, Line}, QStringLiteral("Penerima,")).alignCenter();
+  foot.addText({x + width / 2, 2 * Line, width / 2, Line}, QStringLiteral("Penerima,"))
+      .alignCenter();
   foot.addText({x, 5 * Line, width / 2, Line}, QStringLiteral("( [DEVISI] )")).alignCenter();
   foot.addText({x + width / 2, 5 * Line, width / 2, Line}, QStringLiteral("(              )"))
       .alignCenter();

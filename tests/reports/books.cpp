@@ -1,7 +1,9 @@
 #include "books.h"
 
 namespace {
-QString sqlValue(const QVariant &v) { return v.isNull() ? QStringLiteral("null") : v.toString(); }
+QString sqlValue(const QVariant &v) {
+  return v.isNull() ? QStringLiteral("null") : v.toString();
+}
 } // namespace
 
 QString Books::number(const QString &code, qlonglong id) {
@@ -11,14 +13,14 @@ QString Books::number(const QString &code, qlonglong id) {
 qlonglong Books::transaction(const QString &code, const QDateTime &when, const QVariant &contact,
                              const QVariant &employee, double amount) {
   const qlonglong id = nextId++;
-  testdb::admin(params,
-                QStringLiteral("insert into tr (id, notrans, kdtrans, tanggal, idkontak, "
-                               "idpegawai, nilai, nilaitotal, operator) values (%1, '%2', '%3', "
-                               "'%4', %5, %6, %7, %7, 'ADMIN')")
-                    .arg(id)
-                    .arg(number(code, id), code, when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                         sqlValue(contact), sqlValue(employee))
-                    .arg(amount, 0, 'f', 2));
+  testdb::admin(
+      params, QStringLiteral("insert into tr (id, notrans, kdtrans, tanggal, idkontak, "
+                             "idpegawai, nilai, nilaitotal, operator) values (%1, '%2', '%3', "
+                             "'%4', %5, %6, %7, %7, 'ADMIN')")
+                  .arg(id)
+                  .arg(number(code, id), code, when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                       sqlValue(contact), sqlValue(employee))
+                  .arg(amount, 0, 'f', 2));
   return id;
 }
 

@@ -6,12 +6,14 @@
 #include "dataservices/windowregistry.h"
 #include "reports/UlHarian.h"
 #include "ui/dbedits.h"
+#include "ui/editproperties.h"
 #include "ui/lookupedit.h"
 #include "ui/report/reportoutput.h"
 #include "ui/report/reportpreview.h"
 #include "ui/tabhost.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -57,6 +59,7 @@ class TestCashBook : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia)); // as the program runs
     books.params = testdb::freshDemo();
     dm = loggedInModule(books.params, QStringLiteral("ADMIN"), QStringLiteral("Administrator"),
                         {"REKKAS", "REKKASOPR", "PEGAWAI"});
@@ -133,11 +136,11 @@ private Q_SLOTS:
     QVERIFY(q.value(QStringLiteral("KODE")).isNull()); // listed without its contact
 
     const QString text = previewText();
-    for (const QString &t : {QStringLiteral("Laporan Buku Kas"),
-                             QStringLiteral("Periode : 01/03/24 s/d 02/03/24"),
-                             QStringLiteral("SALDO AWAL"), numbers[1], QStringLiteral("beli bensin"),
-                             QStringLiteral("Rincian Mutasi Setoran Sales / Devisi"),
-                             QStringLiteral("Sales / Devisi : P005"), QStringLiteral("Kasir,")})
+    for (const QString &t :
+         {QStringLiteral("Laporan Buku Kas"), QStringLiteral("Periode : 01/03/24 s/d 02/03/24"),
+          QStringLiteral("SALDO AWAL"), numbers[1], QStringLiteral("beli bensin"),
+          QStringLiteral("Rincian Mutasi Setoran Sales / Devisi"),
+          QStringLiteral("Sales / Devisi : P005"), QStringLiteral("Kasir,")})
       QVERIFY2(text.contains(t), qPrintable(t));
   }
 
@@ -162,8 +165,10 @@ private Q_SLOTS:
     // A division without movements: no rows and a zero total.
     const QString empty = voucher(2, 4);
     QVERIFY(!empty.contains(Books::number("KM", midnight)));
-    QVERIFY(empty.split(u'\n').filter(QStringLiteral("Total Setoran :")).value(0).contains(
-        QLatin1String(" 0")));
+    QVERIFY(empty.split(u'\n')
+                .filter(QStringLiteral("Total Setoran :"))
+                .value(0)
+                .contains(QLatin1String(" 0")));
     QVERIFY(voucher(5, 6).isEmpty()); // another tag prints nothing
   }
 };

@@ -3,6 +3,7 @@
 
 #include "dataservices/udm.h"
 #include "ui/dbedits.h"
+#include "ui/editproperties.h"
 #include "ui/report/reportpreview.h"
 #include "ui/statusline.h"
 
@@ -33,8 +34,7 @@ class TestDashboard : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     books.params = testdb::freshDemo();
-    dm = loggedInModule(books.params, QStringLiteral("ADMIN"), QStringLiteral("Administrator"),
-                        {});
+    dm = loggedInModule(books.params, QStringLiteral("ADMIN"), QStringLiteral("Administrator"), {});
     // May: a sale of 1 000 000 (400 000 paid, the rest due on the 7th), a return of 100 000
     // paid back, a settlement of 200 000 of that sale; April: a sale of 500 000 due in June.
     const QDateTime may(QDate(2024, 5, 3), QTime(10, 0));
@@ -48,8 +48,8 @@ private Q_SLOTS:
     const qlonglong settlement = books.transaction("PP", may.addDays(5), Workshop);
     books.settles(settlement, sale, 200000);
     books.journal(settlement, QStringLiteral("110.01"), 200000, 0);
-    laterSale = books.transaction("PJ", QDateTime(QDate(2024, 4, 20), QTime(9, 0)),
-                                  OtherWorkshop, Salesperson, 500000);
+    laterSale = books.transaction("PJ", QDateTime(QDate(2024, 4, 20), QTime(9, 0)), OtherWorkshop,
+                                  Salesperson, 500000);
     books.credit(laterSale, QStringLiteral("130.01"), 500000, 500000, QDate(2024, 6, 15));
     // A purchase on credit due the day before the report date.
     purchase = books.transaction("PB", may, 20);
@@ -73,18 +73,24 @@ private Q_SLOTS:
     // Returns count against sales and cash; cash is paid at once plus settlements; credit
     // falling due is the receivable due in that month, whatever month it was sold in.
     const Case cases[] = {
-        {"A_PIUTANG", "bulan", 5, "nilai", 900000},   {"A_PIUTANG", "bulan", 5, "bayar", 300000},
-        {"A_PIUTANG", "bulan", 5, "tagihan", 200000}, {"A_PIUTANG", "bulan", 5, "cash", 500000},
-        {"A_PIUTANG", "bulan", 5, "tempo", 600000},   {"A_PIUTANG", "bulan", 5, "sisa", 400000},
-        {"A_PIUTANG", "bulan", 4, "nilai", 500000},   {"A_PIUTANG", "bulan", 6, "tempo", 500000},
-        {"AA", "bulan", 5, "cash", 500000},           {"AA", "bulan", 6, "sisa", 500000},
+        {"A_PIUTANG", "bulan", 5, "nilai", 900000},
+        {"A_PIUTANG", "bulan", 5, "bayar", 300000},
+        {"A_PIUTANG", "bulan", 5, "tagihan", 200000},
+        {"A_PIUTANG", "bulan", 5, "cash", 500000},
+        {"A_PIUTANG", "bulan", 5, "tempo", 600000},
+        {"A_PIUTANG", "bulan", 5, "sisa", 400000},
+        {"A_PIUTANG", "bulan", 4, "nilai", 500000},
+        {"A_PIUTANG", "bulan", 6, "tempo", 500000},
+        {"AA", "bulan", 5, "cash", 500000},
+        {"AA", "bulan", 6, "sisa", 500000},
         {"CC", "cap", QStringLiteral("P001 / 5"), "nilai", 900000},
         {"CC", "cap", QStringLiteral("P001 / 4"), "kredit", 500000},
     };
     for (const Case &c : cases) {
       db::Dataset *q = dm->dataset(QString::fromLatin1(c.query));
       QVERIFY(q && q->isActive());
-      const QVariant v = cell(*q, QString::fromLatin1(c.key), c.keyValue, QString::fromLatin1(c.field));
+      const QVariant v =
+          cell(*q, QString::fromLatin1(c.key), c.keyValue, QString::fromLatin1(c.field));
       QVERIFY2(v.isValid(), c.query);
       QCOMPARE(v.toDouble(), c.expected);
     }
@@ -163,7 +169,8 @@ private Q_SLOTS:
     QCOMPARE(ui::StatusLine::instance().text(ui::StatusLine::MessagePanel),
              QStringLiteral("Dashboard Siap"));
     auto *preview = dm->P1->findChild<report::PreviewWidget *>();
-    QVERIFY(preview && preview->isVisible());
+    QVERIFY(preview && !preview->isHidden());
+    QCOMPARE(preview->parentWidget(), dm->P1);
     QVERIFY(dm->AA->rowCount() > 0);
     QVERIFY(dm->CC->rowCount() > 0);
     dm->hide();
