@@ -284,6 +284,19 @@ void TFLHarian::setPeriodParams(db::Dataset &q) const {
   q.setParam(QStringLiteral("TGL2"), TG2->date().isValid() ? QVariant(TG2->date()) : QVariant());
 }
 
+// The account as the head names it: its code and name.
+QString TFLHarian::accountText() const {
+  const QVariant code = eKas->editValue();
+  if (code.isNull())
+    return QString();
+  TDM *dm = DM();
+  db::Dataset *list = dm->isDeveloper() ? dm->REKKAS : dm->REKKASOPR;
+  const QVariant name = list->isActive()
+                            ? list->lookup(QStringLiteral("KODE"), {code}, QStringLiteral("AKUN"))
+                            : QVariant();
+  return name.isNull() ? code.toString() : code.toString() + QStringLiteral(" ") + name.toString();
+}
+
 void TFLHarian::btRefreshClick(int tag) {
   if (tag != 1)
     return;
@@ -296,7 +309,7 @@ void TFLHarian::btRefreshClick(int tag) {
   m_rep1->setText(QStringLiteral("perusahaan"), dm->companyName());
   m_rep1->setText(QStringLiteral("alamat"), dm->companyAddress());
   m_rep1->setText(QStringLiteral("periode"), periodText(TG1->date(), TG2->date()));
-  m_rep1->setVariable(QStringLiteral("REKENING"), eKas->editValue().toString());
+  m_rep1->setVariable(QStringLiteral("REKENING"), accountText());
   report::PreparedReport pages;
   QString error;
   if (!m_rep1->prepare(pages, &error)) {

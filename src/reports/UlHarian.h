@@ -65,5 +65,6 @@ private:
   void declareCashBook();
   void declareVoucher(report::Report &r, double x, double width);
   void setPeriodParams(db::Dataset &q) const;
+  QString accountText() const;
   std::unique_ptr<report::Report> m_rep1, m_full, m_right, m_left;
 };
