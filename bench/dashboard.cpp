@@ -1,7 +1,8 @@
 // The start page's dashboard on a year of business (bench/gendata's large database): the
 // dashboard step as the operator starts it (six queries, the report laid out, the preview in the
-// start page) against the same six statements run bare through Connector/C in the same run, each
-// result stored and read. Best of five rounds each.
+// start page) against the six statements run bare through Connector/C in the same run, each
+// result stored and read (AA and CC as statements of their own, as the dashboard would run six
+// queries). Best of five rounds each.
 //
 //   bench/gendata tokoria_bench_besar
 //   build/bench/bench_dashboard [--socket .run/testdb/mysqld.sock] [--database tokoria_bench_besar]
@@ -62,11 +63,26 @@ int main(int argc, char **argv) {
   BareSql bare(socket.toStdString(), database.toStdString(), s.user.toUtf8().constData(),
                s.password.toUtf8().constData());
   const QString literal = QLatin1Char('\'') + date.toString(Qt::ISODate) + QLatin1Char('\'');
-  std::vector<std::string> statements;
+  // The six statements as six queries would run them: AA and CC are the sales statement of
+  // A_PIUTANG with their own last select (the data module runs it once and sums AA in memory).
+  const QString sales = dm.A_PIUTANG->sql();
+  const QString with = sales.left(sales.lastIndexOf(QStringLiteral("\nselect ")) + 1);
+  const QString sums = QStringLiteral(
+      "sum(nilai) nilai, sum(kredit) kredit, sum(bayar) bayar, sum(tagihan) tagihan, sum(cash) "
+      "cash, sum(tempo) tempo, sum(sisa) sisa");
+  QStringList six;
+  six << with + QStringLiteral("select bulan, %1 from laporansales group by bulan order by bulan")
+                    .arg(sums)
+      << with + QStringLiteral("select bulan, pegawai, concat(pegawai, ' / ', bulan) cap, %1 from "
+                               "laporansales group by bulan, pegawai, cap order by bulan, pegawai")
+                    .arg(sums);
   for (db::Dataset *q : dm.dashboardQueries())
-    statements.push_back(QString(q->sql())
-                             .replace(QStringLiteral(":TGL2"), literal, Qt::CaseInsensitive)
-                             .toStdString());
+    if (!q->isMemory())
+      six << q->sql();
+  std::vector<std::string> statements;
+  for (const QString &sql : six)
+    statements.push_back(
+        QString(sql).replace(QStringLiteral(":TGL2"), literal, Qt::CaseInsensitive).toStdString());
 
   double step = 1e18, queries = 1e18, raw = 1e18;
   int rows = 0, pages = 0;
@@ -87,10 +103,13 @@ int main(int argc, char **argv) {
     t.restart();
     rows = 0;
     for (db::Dataset *q : dm.dashboardQueries()) {
-      q->close();
-      q->open();
-      rows += q->rowCount();
+      if (!q->isMemory()) {
+        q->close();
+        q->open(); // A_PIUTANG fills AA and CC
+      }
     }
+    for (db::Dataset *q : dm.dashboardQueries())
+      rows += q->rowCount();
     queries = std::min(queries, ms(t));
 
     t.restart();
@@ -104,5 +123,12 @@ int main(int argc, char **argv) {
               "(%.2f x bare)\n",
               pages, step, step / raw);
   std::printf("the six queries bare through Connector/C: %.0f ms\n", raw);
+  const char *names[] = {"AA", "CC", "A_PIUTANG", "DATAPIUTANG", "DATAHUTANG", "DANAKAS"};
+  for (size_t i = 0; i < statements.size() && i < 6; ++i) {
+    QElapsedTimer t;
+    t.start();
+    bare.run(statements[i]);
+    std::printf("  %s bare: %.0f ms\n", names[i], ms(t));
+  }
   return 0;
 }

@@ -318,11 +318,12 @@ public:
   void tbutamaClick(QToolButton *button);
   void ToolButton1Click(); // "Keluar": asks, then closes the main window
   // The dashboard's queries (udm_dashboard.cpp), each with the parameter TGL2 (the report date;
-  // null: today): AA the sales, cash and credit falling due per month of the year, CC the same
-  // per salesperson and month with the caption `cap` ("<code> / <month>"), A_PIUTANG the same
-  // rows per month and salesperson, DATAPIUTANG and DATAHUTANG the open receivables and payables
-  // with `jt` (days since due, negative; 0 while not due), DANAKAS the balance of each cash and
-  // bank account up to the date. Sales returns count against sales and cash.
+  // null: today): A_PIUTANG the sales, cash and credit falling due per month of the year and
+  // salesperson, with the caption `cap` ("<code> / <month>"); CC the same rows and AA their sums
+  // per month (both in memory, filled whenever A_PIUTANG is read); DATAPIUTANG and DATAHUTANG the
+  // open receivables and payables with `jt` (days since due, negative; 0 while not due), DANAKAS
+  // the balance of each cash and bank account up to the date. Sales returns count against sales
+  // and cash.
   db::Dataset *AA = nullptr, *CC = nullptr, *A_PIUTANG = nullptr, *DATAPIUTANG = nullptr,
               *DATAHUTANG = nullptr, *DANAKAS = nullptr;
   QList<db::Dataset *> dashboardQueries() const; // in the order the dashboard step opens them
@@ -430,6 +431,7 @@ private:
   void notAvailable(const QString &title);
   void createDashboard();
   void fillDashboardTexts(); // the shop's name and the year
+  void fillSalesSums();      // AA and CC from A_PIUTANG
   QPointer<QWidget> m_dashboardPreview;
   std::shared_ptr<report::Report> m_dashboard;
   bool m_workstationKnown = false;

@@ -70,10 +70,10 @@ QString salesFigures() {
 const char *const MonthNames = "elt(bulan, 'Jan', 'Feb', 'Mar', 'Apr', 'Mei', 'Jun', 'Jul', 'Agu', "
                                "'Sep', 'Okt', 'Nov', 'Des')";
 
-QString sums() {
-  return QStringLiteral("sum(nilai) nilai, sum(kredit) kredit, sum(bayar) bayar, sum(tagihan) "
-                        "tagihan, sum(cash) cash, sum(tempo) tempo, sum(sisa) sisa");
-}
+const QStringList Figures = {QStringLiteral("nilai"), QStringLiteral("kredit"),
+                             QStringLiteral("bayar"), QStringLiteral("tagihan"),
+                             QStringLiteral("cash"),  QStringLiteral("tempo"),
+                             QStringLiteral("sisa")};
 
 // Open credit of a class of accounts (1 receivables, 2 payables) as it stands at the report date;
 // JT is the days since it fell due (negative), 0 while it is not due yet.
@@ -101,20 +101,23 @@ void TDM::createDashboard() {
     q->beforeOpen.add([this](db::Dataset &d) { DATAbOpen(d); });
     return q;
   };
-  A_PIUTANG = query("A_PIUTANG",
-                    salesFigures() + QStringLiteral("select pegawai, bulan, nilai, kredit, "
-                                                    "bayar, tagihan, cash, tempo, sisa\n"
-                                                    "from laporansales order by bulan, pegawai"));
-  AA =
-      query("AA", salesFigures() + QStringLiteral("select bulan, %1 namabulan, %2\n"
-                                                  "from laporansales group by bulan order by bulan")
-                                       .arg(QLatin1String(MonthNames), sums()));
-  CC = query("CC",
-             salesFigures() +
-                 QStringLiteral("select bulan, pegawai, concat(pegawai, ' / ', bulan) cap, %1\n"
-                                "from laporansales group by bulan, pegawai, cap\n"
-                                "order by bulan, pegawai")
-                     .arg(sums()));
+  // The sales statement is the dearest of the six: it runs once, for A_PIUTANG, and AA and CC
+  // take its rows (CC as they are, AA summed per month) each time it is read.
+  A_PIUTANG =
+      query("A_PIUTANG",
+            salesFigures() + QStringLiteral("select bulan, %1 namabulan, pegawai,\n"
+                                            " concat(pegawai, ' / ', bulan) cap,\n"
+                                            " nilai, kredit, bayar, tagihan, cash, tempo, sisa\n"
+                                            "from laporansales order by bulan, pegawai")
+                                 .arg(QLatin1String(MonthNames)));
+  CC = new db::Dataset(nullptr, QStringLiteral("CC"), QString(), this);
+  AA = new db::Dataset(nullptr, QStringLiteral("AA"), QString(), this);
+  AA->addField(QStringLiteral("bulan"), db::FieldType::Integer);
+  AA->addField(QStringLiteral("namabulan"), db::FieldType::String, 3);
+  for (const QString &f : Figures)
+    AA->addField(f, db::FieldType::Float);
+  for (auto *event : {&A_PIUTANG->afterOpen, &A_PIUTANG->afterRefresh})
+    event->add([this](db::Dataset &) { fillSalesSums(); });
   DATAPIUTANG = query("DATAPIUTANG",
                       openCredit(1, QStringLiteral("coalesce(p.kode, '') pegawai, c.kode kontak"),
                                  QStringLiteral("pegawai, kr.tempo, t.notrans")));
@@ -133,6 +136,38 @@ void TDM::createDashboard() {
                 .arg(Tgl));
 }
 
+void TDM::fillSalesSums() {
+  CC->copyFrom(*A_PIUTANG);
+  if (!CC->isActive())
+    CC->open();
+  if (!AA->isActive())
+    AA->open();
+  AA->clearRows();
+  // A_PIUTANG comes in month order: a month's rows follow each other.
+  const int month = A_PIUTANG->field(QStringLiteral("bulan")).index();
+  const int name = A_PIUTANG->field(QStringLiteral("namabulan")).index();
+  QVariant current;
+  for (int r = 0; r < A_PIUTANG->rowCount(); ++r) {
+    const QVariant m = A_PIUTANG->valueAt(r, month);
+    if (r == 0 || m != current) {
+      AA->append();
+      AA->setValue(QStringLiteral("bulan"), m);
+      AA->setValue(QStringLiteral("namabulan"), A_PIUTANG->valueAt(r, name));
+      for (const QString &f : Figures)
+        AA->setValue(f, 0.0);
+      current = m;
+    } else {
+      AA->edit();
+    }
+    for (const QString &f : Figures)
+      AA->setValue(f, AA->value(f).toDouble() +
+                          A_PIUTANG->valueAt(r, A_PIUTANG->field(f).index()).toDouble());
+    AA->post();
+  }
+  AA->first();
+  CC->first();
+}
+
 QList<db::Dataset *> TDM::dashboardQueries() const {
   return {AA, CC, A_PIUTANG, DATAPIUTANG, DATAHUTANG, DANAKAS};
 }
@@ -142,6 +177,8 @@ void TDM::dashboardStep() {
   showDashboardPreview(nullptr); // the preview of an earlier run
   const QDate date = reportDate();
   for (db::Dataset *query : dashboardQueries()) {
+    if (query->isMemory())
+      continue; // AA and CC: filled with A_PIUTANG
     query->setParam(QStringLiteral("TGL2"), date.isValid() ? QVariant(date) : QVariant());
     prepareQuery(*query);
     // The start page keeps painting between the queries.

@@ -208,7 +208,8 @@ private Q_SLOTS:
     QCOMPARE(queries.size(), 6);
     for (db::Dataset *q : queries) {
       QVERIFY2(q->isActive(), qPrintable(q->name()));
-      QCOMPARE(q->param(QStringLiteral("TGL2")).toDate(), QDate(2024, 8, 17));
+      if (!q->isMemory()) // AA and CC hold A_PIUTANG's rows
+        QCOMPARE(q->param(QStringLiteral("TGL2")).toDate(), QDate(2024, 8, 17));
     }
     auto *preview = dm().P1->findChild<report::PreviewWidget *>();
     QVERIFY(preview);
