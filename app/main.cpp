@@ -11,6 +11,7 @@
 #include "masterdata/UEDATA.h"
 #include "masterdata/UEREK.h"
 #include "masterdata/udata.h"
+#include "reports/UlHarian.h"
 #include "start/preparation.h"
 #include "start/startup.h"
 #include "start/ulogin.h"
@@ -51,6 +52,7 @@ void connectWindows() {
   });
   registerStockWindows();  // transfers, counts, stock per location, racks
   registerAccessWindows(); // templates and operators, accounts and cash reports per operator
+  registerDailyCashReport(); // the daily cash book and the deposit vouchers
   startup::onDataModuleCreated([](TDM &dm) {
     dm.menuStep = [] {
       if (TFMAIN *main = FMAIN())

@@ -29,12 +29,16 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
 
+namespace report {
+class Report;
+}
 namespace ui {
 class CheckProperties;
 class ComboListProperties;
@@ -313,6 +317,18 @@ public:
   // that is not there yet is named in the status line.
   void tbutamaClick(QToolButton *button);
   void ToolButton1Click(); // "Keluar": asks, then closes the main window
+  // The dashboard's queries (udm_dashboard.cpp), each with the parameter TGL2 (the report date;
+  // null: today): A_PIUTANG the sales, cash and credit falling due per month of the year and
+  // salesperson, with the caption `cap` ("<code> / <month>"); CC the same rows and AA their sums
+  // per month (both in memory, filled whenever A_PIUTANG is read); DATAPIUTANG and DATAHUTANG the
+  // open receivables and payables with `jt` (days since due, negative; 0 while not due), DANAKAS
+  // the balance of each cash and bank account up to the date. Sales returns count against sales
+  // and cash.
+  db::Dataset *AA = nullptr, *CC = nullptr, *A_PIUTANG = nullptr, *DATAPIUTANG = nullptr,
+              *DATAHUTANG = nullptr, *DANAKAS = nullptr;
+  QList<db::Dataset *> dashboardQueries() const; // in the order the dashboard step opens them
+  // The dashboard report over those queries (udm_dashboardreport.cpp), made on first use.
+  report::Report &dashboard();
   // Puts the dashboard's preview into P1, filling it; the preview of an earlier run is freed.
   // nullptr only frees it.
   void showDashboardPreview(QWidget *preview);
@@ -413,7 +429,11 @@ private:
   bool identifyWorkstation();
   void endProgram(); // closes the main window
   void notAvailable(const QString &title);
+  void createDashboard();
+  void fillDashboardTexts(); // the shop's name and the year
+  void fillSalesSums();      // AA and CC from A_PIUTANG
   QPointer<QWidget> m_dashboardPreview;
+  std::shared_ptr<report::Report> m_dashboard;
   bool m_workstationKnown = false;
 
   EditorOpener m_editor;

@@ -130,6 +130,7 @@ void TDM::createSharedDatasets() {
   createAccountLists();
   createRegionTables();
   createLookups();
+  createDashboard();
 }
 
 void TDM::createMasterDatasets() {

@@ -25,19 +25,6 @@ void TDM::settingStep() {
   fillItemAttributeLists();
 }
 
-void TDM::dashboardStep() {
-  showStatus(QStringLiteral("Menyiapkan Data Dashboard"));
-  showDashboardPreview(nullptr); // the preview of an earlier run
-  // The dashboard's queries, in this order, as far as the module has them; their date is TGLLAP.
-  for (const char *name : {"AA", "CC", "A_PIUTANG", "DATAPIUTANG", "DATAHUTANG", "DANAKAS"})
-    if (db::Dataset *query = dataset(QString::fromLatin1(name))) {
-      if (query->paramNames().contains(QStringLiteral("TGL2"), Qt::CaseInsensitive))
-        query->setParam(QStringLiteral("TGL2"), reportDate());
-      prepareQuery(*query);
-    }
-  showStatus(QStringLiteral("Dashboard Siap"));
-}
-
 void TDM::showDashboardPreview(QWidget *preview) {
   delete m_dashboardPreview;
   m_dashboardPreview = preview;

@@ -7,6 +7,7 @@
 #include "ui/dbedits.h"
 #include "ui/editproperties.h"
 #include "ui/lookupedit.h"
+#include "ui/report/reportpreview.h"
 #include "ui/statusline.h"
 
 #include <QLabel>
@@ -196,17 +197,23 @@ private Q_SLOTS:
 
   void theDashboardStepReadsItsQueriesForTheReportDate() {
     login(QStringLiteral("DEVELOPER"), QStringLiteral("DEVELOPER"));
-    // One of the dashboard's queries, and the preview of an earlier run.
-    auto *aa = new db::Dataset(&dm().server, QStringLiteral("AA"),
-                               QStringLiteral("select cast(:TGL2 as date) tanggal"), &dm());
+    // The preview of an earlier run gives way to the new one.
     QPointer<QWidget> earlier = new QLabel(QStringLiteral("pratinjau"));
     dm().showDashboardPreview(earlier);
     QCOMPARE(earlier->parentWidget(), dm().P1);
     dm().TGLLAP->setEditValue(QDate(2024, 8, 17));
     dm().btrefresh->click();
     QVERIFY(!earlier);
-    QVERIFY(aa->isActive());
-    QCOMPARE(aa->value(QStringLiteral("tanggal")).toDate(), QDate(2024, 8, 17));
+    const QList<db::Dataset *> queries = dm().dashboardQueries();
+    QCOMPARE(queries.size(), 6);
+    for (db::Dataset *q : queries) {
+      QVERIFY2(q->isActive(), qPrintable(q->name()));
+      if (!q->isMemory()) // AA and CC hold A_PIUTANG's rows
+        QCOMPARE(q->param(QStringLiteral("TGL2")).toDate(), QDate(2024, 8, 17));
+    }
+    auto *preview = dm().P1->findChild<report::PreviewWidget *>();
+    QVERIFY(preview);
+    QVERIFY(preview->pageCount() >= 2);
     QCOMPARE(m_progress.first(), QStringLiteral("Menyiapkan Data Dashboard"));
     QCOMPARE(m_progress.last(), QStringLiteral("Dashboard Siap"));
   }
