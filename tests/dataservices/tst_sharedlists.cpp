@@ -84,6 +84,9 @@ private Q_SLOTS:
                                  "PEGAWAI", "SUPPLIER", "CUSTOMER"}));
     QCOMPARE(ui::StatusLine::instance().text(ui::StatusLine::MessagePanel), QStringLiteral("Data CUSTOMER siap"));
     QCOMPARE(dm().MDESA->value("LABEL").toString(), QStringLiteral("Dago, Coblong, Kota Bandung, Jawa Barat"));
+    // The long lists come in the background; once in, they are whole.
+    for (db::Dataset *ds : order)
+      ds->waitUntilLoaded();
     QCOMPARE(dm().BARANG->rowCount(), admin(QStringLiteral("select count(*) from brg where aktif = 1")).toInt());
     QCOMPARE(dm().SUPPLIER->rowCount(), admin(QStringLiteral("select count(*) from ktk where s = 1 and aktif = 1")).toInt());
     QStringList cash = columnValues(*dm().REKKAS, "KODE"), sorted = cash;
