@@ -21,12 +21,13 @@ class TestRestore : public QObject {
   QTemporaryDir dir;
   QString backup;
 
-  // Every table with the checksum of its rows, and how many views, triggers and routines the
-  // database has.
+  // Every table with the checksum of its rows (the log of supervisor codes aside), and how many
+  // views, triggers and routines the database has.
   QString census() const {
     const QString tables = f.admin(QStringLiteral(
         "select group_concat(concat('`', table_name, '`') order by table_name) from "
-        "information_schema.tables where table_schema=database() and table_type='BASE TABLE'"));
+        "information_schema.tables where table_schema=database() and table_type='BASE TABLE' "
+        "and table_name <> 'log_kode_supervisor'")); // each try of the code is on record
     return f.admin(QStringLiteral("checksum table ") + tables +
                    QStringLiteral("; select (select count(*) from information_schema.views where "
                                   "table_schema=database()), (select count(*) from "
