@@ -18,3 +18,6 @@ file(GLOB skins "${SRC}/resources/Skins/*.qss")
 foreach(skin ${skins})
   file(COPY "${skin}" DESTINATION "${DEST}/Skins")
 endforeach()
+# The backup tool the "Restore Database" window runs (program code: always the current one).
+file(COPY "${SRC}/scripts/dbbackup" DESTINATION "${DEST}"
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -275,8 +275,10 @@ public:
   bool isRoleMK();
   bool isRolePD();
   bool isRoleSP();
-  bool askSettingCode();
-  bool askDeleteCode();
+  // Each use of a code is put on record on the server (log_kode_supervisor): the operator, the
+  // workstation, the window or list (`where`; empty: the window in front) and the row.
+  bool askSettingCode(const QString &where = QString(), const QString &row = QString());
+  bool askDeleteCode(const QString &where = QString(), const QString &row = QString());
   // Sets the caption of the main window's tab of a child window, when it has one. The main
   // window may install how (setTabCaptionHandler); by default the child's sub-window is used.
   void setTabCaption(QWidget *child, const QString &text);
@@ -396,7 +398,10 @@ private:
   bool roleFlag(const char *column);
   enum class CodeMessages { Modal, Alert };
   bool askCode(const QString &caption, const QString &id, const QString &unknownText,
-               CodeMessages how);
+               CodeMessages how, const QString &where, const QString &row);
+  bool checkCode(const QString &id, const QString &typed, const QString &unknownText,
+                 CodeMessages how);
+  void recordCodeUse(const QString &id, bool accepted, const QString &where, const QString &row);
   void openTransactionWindow(db::Dataset &ds, bool existing);
   void followContactLists(db::Dataset &contact);
 

@@ -44,9 +44,19 @@ void TDM::DATAbpostEx(db::Dataset &) {
   server.connectUntilConnected();
 }
 
-void TDM::DATAbdelete(db::Dataset &) {
+namespace {
+// The row a deletion names in the supervisor-code log: its number, code or id.
+QString rowLabel(const db::Dataset &ds) {
+  for (const char *name : {"notrans", "kode", "id"})
+    if (const db::Field *f = ds.findField(QLatin1String(name)); f && f->value().isValid())
+      return f->name() + QStringLiteral(" = ") + f->asString();
+  return QString();
+}
+} // namespace
+
+void TDM::DATAbdelete(db::Dataset &ds) {
   server.connectUntilConnected();
-  if (!askDeleteCode())
+  if (!askDeleteCode(ds.name(), rowLabel(ds)))
     throw db::Abort();
 }
 

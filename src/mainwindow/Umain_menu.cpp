@@ -1,7 +1,9 @@
 // The main menu MMENU1: the whole tree, each item by its component name.
 #include "mainwindow/Umain.h"
+#include "mainwindow/URestore.h"
 
 #include "dataservices/udm.h"
+#include "ui/guard.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -159,7 +161,8 @@ void TFMAIN::createMenus() {
   b.top("Laporan2", "&4. Laporan", "Laporan");
 
   QMenu *utility = b.top("Utility", "&5. Utility", "Utility");
-  notAvailableHere(b.plain(utility, "Coba1", "Restore Database"));
+  connect(b.plain(utility, "Coba1", "Restore Database"), &QAction::triggered, this,
+          ui::guarded([] { openRestoreDatabase(); }));
   b.item(utility, "HutangAwal", "acHutangAwal");
   b.item(utility, "PiutangAwal", "acPiutangAwal");
   b.separator(utility, "N11");

@@ -10,6 +10,7 @@
 #include "ui/datagrid.h"
 #include "ui/dbedits.h"
 #include "ui/editproperties.h"
+#include "ui/gridexport.h"
 #include "ui/guard.h"
 #include "ui/lookupedit.h"
 #include "ui/report/reportpreview.h"
@@ -526,7 +527,9 @@ report::PreparedReport TFBData::printedPages() const {
 }
 
 void TFBData::Btcetak2Click() {
-  report::showPreview(printedPages(), report::OutputOptions{}, this);
+  report::OutputOptions options;
+  options.exportList = ui::gridExporter(*cxGrid1);
+  report::showPreview(printedPages(), options, this);
 }
 
 // --- openers

@@ -4,6 +4,7 @@
 #include "dataservices/udm.h"
 #include "ui/datagrid.h"
 #include "ui/editproperties.h"
+#include "ui/gridexport.h"
 #include "ui/gridlayout.h"
 #include "ui/gridview.h"
 #include "ui/guard.h"
@@ -317,8 +318,10 @@ report::GridPrintOptions TFBLOKASI::printOptions() const {
 
 void TFBLOKASI::BtCetakClick() {
   Sheet &sheet = active();
-  report::showPreview(report::printGrid(*sheet.grid, printOptions(), sheet.properties),
-                      report::OutputOptions{}, this);
+  report::OutputOptions options;
+  options.exportList = ui::gridExporter(*sheet.grid);
+  report::showPreview(report::printGrid(*sheet.grid, printOptions(), sheet.properties), options,
+                      this);
 }
 
 // The stock recomputed from the movements, and the columns of the list showing built anew.

@@ -4,6 +4,7 @@
 #include "ui/datagrid_parts.h"
 #include "ui/dbedits.h"
 #include "ui/editproperties.h"
+#include "ui/gridexport.h"
 #include "ui/gridviewmodel.h"
 #include "ui/guard.h"
 #include "ui/prompts.h"
@@ -615,6 +616,60 @@ void GridNavigator::update() {
 // ================================================================================================
 // The grid
 
+namespace {
+
+// The name an export takes: the window's caption (the list's name), else the grid's.
+QString exportName(const DataGrid *grid) {
+  for (const QWidget *w = grid; w; w = w->parentWidget())
+    if (!w->windowTitle().isEmpty())
+      return w->windowTitle();
+  return grid->objectName();
+}
+
+// The export entries close every grid's menu, after what the window adds to it.
+void addExportEntries(DataGrid *grid, QMenu *menu) {
+  static const char *const names[] = {"actEksporSeparator", "actEksporExcel", "actEksporCSV"};
+  QList<QAction *> entries;
+  for (const char *name : names)
+    if (auto *a = menu->findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+      entries << a;
+  if (entries.isEmpty()) {
+    QAction *separator = new QAction(menu);
+    separator->setSeparator(true);
+    entries << separator;
+    const auto add = [grid, menu, &entries](const QString &text, GridExport::Format format) {
+      auto *a = new QAction(text, menu);
+      QObject::connect(a, &QAction::triggered, grid,
+              [grid, format] { guard([&] { exportGridAsked(*grid, format, grid); }); });
+      entries << a;
+    };
+    add(QStringLiteral("Ekspor ke Excel\u2026"), GridExport::Xlsx);
+    add(QStringLiteral("Ekspor ke CSV\u2026"), GridExport::Csv);
+    for (int i = 0; i < entries.size(); ++i)
+      entries[i]->setObjectName(QLatin1String(names[i]));
+  }
+  for (QAction *a : entries)
+    menu->removeAction(a);
+  // A separator only between the window's own entries and these.
+  entries[0]->setVisible(!menu->actions().isEmpty());
+  menu->addActions(entries);
+}
+
+} // namespace
+
+void exportGridAsked(DataGrid &grid, GridExport::Format format, QWidget *parent) {
+  if (GridView *view = grid.view())
+    exportGridAsked(*view, format, exportName(&grid), parent);
+}
+
+std::function<void(bool excel, QWidget *parent)> gridExporter(DataGrid &grid) {
+  QPointer<DataGrid> g(&grid);
+  return [g](bool excel, QWidget *parent) {
+    if (g)
+      guard([&] { exportGridAsked(*g, excel ? GridExport::Xlsx : GridExport::Csv, parent); });
+  };
+}
+
 DataGrid::DataGrid(const QString &name, GridView *view, QWidget *parent) : QWidget(parent) {
   setObjectName(name);
   auto *layout = new QVBoxLayout(this);
@@ -696,6 +751,7 @@ DataGrid::DataGrid(const QString &name, GridView *view, QWidget *parent) : QWidg
   });
   connect(m_table, &QTableView::customContextMenuRequested, this, [this](const QPoint &pos) {
     Q_EMIT popupMenuRequested(m_popupMenu);
+    addExportEntries(this, m_popupMenu);
     if (!m_popupMenu->isEmpty())
       m_popupMenu->popup(m_table->viewport()->mapToGlobal(pos));
   });

@@ -99,17 +99,22 @@ private Q_SLOTS:
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("deleted");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("right code") << 1 << "hapus456" << true << QStringList();
-    QTest::newRow("wrong code") << 1 << "salah" << false << QStringList();
+    QTest::addColumn<QString>("logged"); // the code's use on record
+    QTest::newRow("right code") << 1 << "hapus456" << true << QStringList()
+                                << "hapus|diterima|LOKASI|kode = TK";
+    QTest::newRow("wrong code") << 1 << "salah" << false << QStringList()
+                                << "hapus|ditolak|LOKASI|kode = TK";
     QTest::newRow("protected row asks first, then refuses")
         << 0 << "hapus456" << false
-        << QStringList{"Data terlindungi oleh system, tidak diperkenankan mengoreksi atau menghapusnya"};
+        << QStringList{"Data terlindungi oleh system, tidak diperkenankan mengoreksi atau menghapusnya"}
+        << "hapus|diterima|LOKASI|kode = GDG";
   }
   void deletingNeedsTheDeletionCodeAndProtectedRowsStay() {
     QFETCH(int, row);
     QFETCH(QString, code);
     QFETCH(bool, deleted);
     QFETCH(QStringList, messages);
+    QFETCH(QString, logged);
     db::Dataset *ds = lokasi();
     ds->open();
     ds->moveTo(row);
@@ -122,6 +127,11 @@ private Q_SLOTS:
     QCOMPARE(ds->rowCount(), deleted ? 1 : 2);
     QCOMPARE(f.admin(QStringLiteral("select count(*) from lokasi_t")), deleted ? QStringLiteral("1") : QStringLiteral("2"));
     QCOMPARE(prompts.texts(Kind::Message), messages);
+    QCOMPARE(f.admin(QStringLiteral(
+                 "select concat_ws('|', kode, hasil, jendela, baris) from log_kode_supervisor")),
+             logged);
+    QCOMPARE(f.admin(QStringLiteral("select concat(operator, ' ', kdpc) from log_kode_supervisor")),
+             f.dm->currentUserName() + u' ' + f.dm->workstationCode());
   }
 
   void cancellingAContactClosesItsLists() {

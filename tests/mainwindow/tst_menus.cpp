@@ -147,7 +147,6 @@ void TestMenus::windowsNotBuiltYetSaySoInTheStatusLine_data() {
   QTest::addColumn<QString>("item");
   QTest::addColumn<QString>("text");
   QTest::newRow("stock per location") << "stoklokasi2" << "Stok Per Lokasi belum tersedia";
-  QTest::newRow("a menu item of its own") << "Coba1" << "Restore Database belum tersedia";
   QTest::newRow("not settled") << "HutangAwal" << "Hutang Awal belum tersedia";
   QTest::newRow("account list") << "DaftarRekeningKas1" << "Daftar Akun Kas & Bank belum tersedia";
   QTest::newRow("transaction list") << "ActJual1" << "Penjualan belum tersedia";

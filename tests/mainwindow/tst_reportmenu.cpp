@@ -82,8 +82,9 @@ private Q_SLOTS:
       groups << a->objectName();
     QCOMPARE(groups,
              (QStringList{"mlapbapak2Akuntansi", "mlapbapak2HutangPiutang", "mlapbapak2KasBank",
-                          "mlapbapak2Pembelian", "mlapbapak2Penjualan", "mlapbapak2Persediaan"}));
-    QCOMPARE(shownReports().size(), 15);
+                          "mlapbapak2Pembelian", "mlapbapak2Penjualan", "mlapbapak2Persediaan",
+                          "mlapbapak2Utility"}));
+    QCOMPARE(shownReports().size(), 16);
     // A type's reports without subtype sit in the type; a subtype in its type.
     QCOMPARE(placeOf(entry(11)), QStringLiteral("mlapbapak2KasBank"));
     QCOMPARE(placeOf(entry(3)), QStringLiteral("mlapIbu2Sales"));
@@ -109,7 +110,7 @@ private Q_SLOTS:
                                << "Marketing" << QList<int>{1, 2, 3, 4, 14};
     QTest::newRow("administrator")
         << "SITI"
-        << "Administrator" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        << "Administrator" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 900};
   }
   void anOperatorSeesWhatHisTypeMaySee() {
     QFETCH(QString, user);
@@ -118,7 +119,7 @@ private Q_SLOTS:
     login(user, type);
     QCOMPARE(shownReports(), shown);
     // Groups stay, even one whose reports are all hidden.
-    QCOMPARE(root()->actions().size(), 6);
+    QCOMPARE(root()->actions().size(), 7);
     for (QAction *group : root()->actions())
       QVERIFY(group->isVisible());
   }

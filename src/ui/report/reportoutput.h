@@ -7,8 +7,10 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <functional>
 
 class QPainter;
+class QWidget;
 
 namespace report {
 
@@ -30,6 +32,9 @@ struct OutputOptions {
   PreviewZoom zoom = PreviewZoom::PageWidth;
   bool closePreviewAfterPrint = false;
   bool previewCloseButton = true;
+  // Set where the pages print a list: the preview then offers "Ekspor ke Excel…" and "Ekspor ke
+  // CSV…" and calls this with the choice (true for Excel) to export the list's rows.
+  std::function<void(bool excel, QWidget *parent)> exportList;
 };
 
 // Draws one page at the device's own resolution; `origin` is its top-left corner in pixels.

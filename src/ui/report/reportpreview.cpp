@@ -55,6 +55,14 @@ PreviewWidget::PreviewWidget(QWidget *parent) : QWidget(parent) {
   m_printText = add("actPrintText", QStringLiteral("Cetak Teks"), none, {}, [this] { printText(); });
   add("actSavePdf", QStringLiteral("Simpan PDF"), QStyle::SP_DialogSaveButton, QKeySequence::Save,
       [this] { saveAsPdfAsked(); });
+  m_exportExcel = add("actExportExcel", QStringLiteral("Ekspor ke Excel\u2026"), none, {}, [this] {
+    if (m_options.exportList)
+      m_options.exportList(true, this);
+  });
+  m_exportCsv = add("actExportCsv", QStringLiteral("Ekspor ke CSV\u2026"), none, {}, [this] {
+    if (m_options.exportList)
+      m_options.exportList(false, this);
+  });
   m_toolbar->addSeparator();
   m_first = iconOnly(add("actFirst", QStringLiteral("Awal"), QStyle::SP_MediaSkipBackward, {},
                          [this] { firstPage(); }),
@@ -189,6 +197,8 @@ void PreviewWidget::updateState() {
   m_last->setEnabled(m_page + 1 < n);
   m_printText->setVisible(m_options.dotMatrix);
   m_close->setVisible(m_options.previewCloseButton);
+  m_exportExcel->setVisible(bool(m_options.exportList));
+  m_exportCsv->setVisible(bool(m_options.exportList));
 }
 
 void PreviewWidget::report(const QString &message) { m_status->setText(message); }

@@ -85,6 +85,7 @@ private:
   QLabel *m_pageLabel;
   QLabel *m_status;
   QAction *m_first, *m_previous, *m_next, *m_last, *m_printText, *m_close;
+  QAction *m_exportExcel, *m_exportCsv;
 };
 
 class PreviewDialog : public QDialog {
