@@ -9,6 +9,7 @@
 #include "support/baresql.h"
 
 #include "dataservices/udm.h"
+#include "support/largeshop.h"
 #include "ui/dbedits.h"
 #include "ui/editproperties.h"
 #include "ui/report/reportpreview.h"
@@ -22,11 +23,6 @@
 
 namespace {
 
-QString argument(const QStringList &args, const QString &name, const QString &fallback) {
-  const int i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-}
-
 double ms(const QElapsedTimer &t) {
   return t.nsecsElapsed() / 1e6;
 }
@@ -39,21 +35,11 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
   const QStringList args = app.arguments();
-  const QString socket = argument(
-      args, QStringLiteral("--socket"),
-      qEnvironmentVariable("TOKORIA_TEST_SOCKET", QStringLiteral(".run/testdb/mysqld.sock")));
-  const QString database =
-      argument(args, QStringLiteral("--database"), QStringLiteral("tokoria_bench_besar"));
+  const bench::LargeShop shop = bench::LargeShop::fromArguments(args);
+  const QString &socket = shop.socket, &database = shop.database;
 
   TDM dm;
-  db::ConnectionSettings s = dm.server.settings();
-  s.socket = socket;
-  s.database = database;
-  dm.server.setSettings(s);
-  dm.server.setRetryPolicy(3, 100);
-  ui::StatusLine::instance().setText(1, QStringLiteral("ADMIN"));
-  ui::StatusLine::instance().setText(2, QStringLiteral("Administrator"));
-  dm.DOPERATOR.setParam(QStringLiteral("OPR"), QStringLiteral("ADMIN"));
+  const db::ConnectionSettings s = shop.logIn(dm);
   dm.resize(1366, 700);
   dm.show();
   // Yesterday: the last day of the generated year.

@@ -6,6 +6,7 @@
 //   build/bench/bench_export [--socket .run/testdb/mysqld.sock] [--database tokoria_bench_besar]
 #include "dataservices/udm.h"
 #include "masterdata/udata.h"
+#include "support/largeshop.h"
 #include "ui/gridexport.h"
 #include "ui/gridview.h"
 #include "ui/statusline.h"
@@ -20,11 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-QString argument(const QStringList &args, const QString &name, const QString &fallback) {
-  const int i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-}
 
 double ms(const QElapsedTimer &t) {
   return t.nsecsElapsed() / 1e6;
@@ -60,21 +56,10 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
   const QStringList args = app.arguments();
-  const QString socket = argument(
-      args, QStringLiteral("--socket"),
-      qEnvironmentVariable("TOKORIA_TEST_SOCKET", QStringLiteral(".run/testdb/mysqld.sock")));
-  const QString database =
-      argument(args, QStringLiteral("--database"), QStringLiteral("tokoria_bench_besar"));
+  const bench::LargeShop shop = bench::LargeShop::fromArguments(args);
 
   TDM dm;
-  db::ConnectionSettings s = dm.server.settings();
-  s.socket = socket;
-  s.database = database;
-  dm.server.setSettings(s);
-  dm.server.setRetryPolicy(3, 100);
-  ui::StatusLine::instance().setText(1, QStringLiteral("ADMIN"));
-  ui::StatusLine::instance().setText(2, QStringLiteral("Administrator"));
-  dm.DOPERATOR.setParam(QStringLiteral("OPR"), QStringLiteral("ADMIN"));
+  shop.logIn(dm);
 
   TFBData *w = openDataList(QStringLiteral("FORMBARANG"), QStringLiteral("Daftar Barang"),
                             *dm.BARANG, QStringLiteral("ID"));

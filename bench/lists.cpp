@@ -11,6 +11,7 @@
 #include "db/datasource.h"
 #include "masterdata/UBTransaksi.h"
 #include "masterdata/udata.h"
+#include "support/largeshop.h"
 #include "ui/datagrid.h"
 #include "ui/dbedits.h"
 #include "ui/gridlayout.h"
@@ -30,11 +31,6 @@
 #include <cstdio>
 
 namespace {
-
-QString argument(const QStringList &args, const QString &name, const QString &fallback) {
-  const int i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-}
 
 double ms(const QElapsedTimer &t) {
   return t.nsecsElapsed() / 1e6;
@@ -92,21 +88,11 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
   const QStringList args = app.arguments();
-  const QString socket = argument(
-      args, QStringLiteral("--socket"),
-      qEnvironmentVariable("TOKORIA_TEST_SOCKET", QStringLiteral(".run/testdb/mysqld.sock")));
-  const QString database =
-      argument(args, QStringLiteral("--database"), QStringLiteral("tokoria_bench_besar"));
+  const bench::LargeShop shop = bench::LargeShop::fromArguments(args);
+  const QString &socket = shop.socket, &database = shop.database;
 
   TDM dm;
-  db::ConnectionSettings s = dm.server.settings();
-  s.socket = socket;
-  s.database = database;
-  dm.server.setSettings(s);
-  dm.server.setRetryPolicy(3, 100);
-  ui::StatusLine::instance().setText(1, QStringLiteral("ADMIN"));
-  ui::StatusLine::instance().setText(2, QStringLiteral("Administrator"));
-  dm.DOPERATOR.setParam(QStringLiteral("OPR"), QStringLiteral("ADMIN"));
+  const db::ConnectionSettings s = shop.logIn(dm);
   {
     QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("raw"));
     raw.setDatabaseName(database);

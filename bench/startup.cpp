@@ -6,6 +6,7 @@
 //   bench/gendata tokoria_bench_besar
 //   build/bench/bench_startup [--socket .run/testdb/mysqld.sock] [--database tokoria_bench_besar]
 #include "dataservices/udm.h"
+#include "support/largeshop.h"
 #include "ui/statusline.h"
 
 #include <QApplication>
@@ -20,12 +21,9 @@
 
 namespace {
 
-QString argument(const QStringList &args, const QString &name, const QString &fallback) {
-  const int i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+double ms(const QElapsedTimer &t) {
+  return t.nsecsElapsed() / 1e6;
 }
-
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
 double rawFetch(const QString &sql) {
   QElapsedTimer t;
@@ -49,26 +47,16 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
   const QStringList args = app.arguments();
-  const QString socket = argument(
-      args, QStringLiteral("--socket"),
-      qEnvironmentVariable("TOKORIA_TEST_SOCKET", QStringLiteral(".run/testdb/mysqld.sock")));
-  const QString database =
-      argument(args, QStringLiteral("--database"), QStringLiteral("tokoria_bench_besar"));
+  const bench::LargeShop shop = bench::LargeShop::fromArguments(args);
+  const QString &socket = shop.socket, &database = shop.database;
   TDM::regionFolder = QDir(app.applicationDirPath()).filePath(QStringLiteral("../bin/data"));
 
   double ready = 1e18, whole = 1e18, raw = 1e18;
   QStringList lists;
   for (int round = 0; round < 3; ++round) {
     TDM dm;
-    db::ConnectionSettings s = dm.server.settings();
-    s.socket = socket;
-    s.database = database;
-    dm.server.setSettings(s);
-    dm.server.setRetryPolicy(3, 100);
-    ui::StatusLine::instance().setText(1, QStringLiteral("ADMIN"));
-    ui::StatusLine::instance().setText(2, QStringLiteral("Administrator"));
+    const db::ConnectionSettings s = shop.logIn(dm);
     ui::StatusLine::instance().setText(3, QStringLiteral("(developer)"));
-    dm.DOPERATOR.setParam(QStringLiteral("OPR"), QStringLiteral("ADMIN"));
     if (round == 0) {
       QSqlDatabase rawDb =
           QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("raw"));
@@ -103,7 +91,7 @@ int main(int argc, char **argv) {
   }
   std::printf("start-up (%s): start page enabled %.0f ms (%.2f x raw), every long list whole "
               "%.0f ms (%.2f x raw); raw QSqlQuery fetch of the long lists %.0f ms\n",
-              qPrintable(lists.join(QStringLiteral(", "))), ready, ready / raw, whole,
-              whole / raw, raw);
+              qPrintable(lists.join(QStringLiteral(", "))), ready, ready / raw, whole, whole / raw,
+              raw);
   return 0;
 }

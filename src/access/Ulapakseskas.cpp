@@ -99,31 +99,14 @@ TFLAPAKSESKAS::TFLAPAKSESKAS(QWidget *parent) : QWidget(parent) {
   GRek = new ui::DataGrid(QStringLiteral("GRek"), GRekView, this);
   GRek->table()->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
-  auto button = [this](const char *name, const char *text, void (TFLAPAKSESKAS::*click)()) {
-    auto *b = new QPushButton(QLatin1String(text), this);
-    b->setObjectName(QLatin1String(name));
-    b->setFixedWidth(56);
-    connect(b, &QPushButton::clicked, this, ui::guarded([this, click] { (this->*click)(); }));
-    return b;
-  };
-  bt1 = button("bt1", "<", &TFLAPAKSESKAS::bt1Click);
-  bt3 = button("bt3", "<<", &TFLAPAKSESKAS::bt3Click);
-  bt2 = button("bt2", ">", &TFLAPAKSESKAS::bt2Click);
-  bt4 = button("bt4", ">>", &TFLAPAKSESKAS::bt4Click);
-
   auto *choices = new QFormLayout;
   choices->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   choices->addRow(QStringLiteral("Operator :"), EUSER);
   choices->addRow(QStringLiteral("Tipe Transaksi :"), ELAPORAN);
-  auto *buttons = new QVBoxLayout;
-  buttons->addStretch(1);
-  for (QPushButton *b : {bt1, bt3, bt2, bt4})
-    buttons->addWidget(b);
-  buttons->addStretch(1);
-  auto *grids = new QHBoxLayout;
-  grids->addWidget(GAKSES, 3);
-  grids->addLayout(buttons);
-  grids->addWidget(GRek, 2);
+  QHBoxLayout *grids = grants::grantsBetween(this, GAKSES, 3, GRek, 2,
+                                             {[this] { bt1Click(); }, [this] { bt3Click(); },
+                                              [this] { bt2Click(); }, [this] { bt4Click(); }},
+                                             {&bt1, &bt3, &bt2, &bt4});
   auto *root = new QVBoxLayout(this);
   root->addLayout(choices);
   root->addWidget(EISI);

@@ -106,32 +106,15 @@ TFREKAKSES::TFREKAKSES(QWidget *parent) : QWidget(parent) {
   GREK = new ui::DataGrid(QStringLiteral("GREK"), GREKView, this);
   GREK->table()->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
-  auto button = [this](const char *name, const char *text, void (TFREKAKSES::*click)()) {
-    auto *b = new QPushButton(QLatin1String(text), this);
-    b->setObjectName(QLatin1String(name));
-    b->setFixedWidth(56);
-    connect(b, &QPushButton::clicked, this, ui::guarded([this, click] { (this->*click)(); }));
-    return b;
-  };
-  bt1 = button("bt1", "<", &TFREKAKSES::bt1Click);
-  bt3 = button("bt3", "<<", &TFREKAKSES::bt3Click);
-  bt2 = button("bt2", ">", &TFREKAKSES::bt2Click);
-  bt4 = button("bt4", ">>", &TFREKAKSES::bt4Click);
-
   auto *choices = new QFormLayout;
   choices->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   choices->addRow(QStringLiteral("Operator :"), cbUSER);
   choices->addRow(QStringLiteral("Tipe Transaksi :"), cbTIPE);
   choices->addRow(QStringLiteral("Tipe Rekening :"), cbSUBTIPE);
-  auto *buttons = new QVBoxLayout;
-  buttons->addStretch(1);
-  for (QPushButton *b : {bt1, bt3, bt2, bt4})
-    buttons->addWidget(b);
-  buttons->addStretch(1);
-  auto *grids = new QHBoxLayout;
-  grids->addWidget(GAKSES, 2);
-  grids->addLayout(buttons);
-  grids->addWidget(GREK, 3);
+  QHBoxLayout *grids = grants::grantsBetween(this, GAKSES, 2, GREK, 3,
+                                             {[this] { bt1Click(); }, [this] { bt3Click(); },
+                                              [this] { bt2Click(); }, [this] { bt4Click(); }},
+                                             {&bt1, &bt3, &bt2, &bt4});
   auto *root = new QVBoxLayout(this);
   root->addLayout(choices);
   root->addLayout(grids, 1);

@@ -3,9 +3,13 @@
 #include "db/dataset.h"
 #include "ui/datagrid.h"
 #include "ui/gridview.h"
+#include "ui/guard.h"
 
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <set>
 
 namespace grants {
@@ -85,6 +89,29 @@ void removeAll(db::Dataset &grants) {
     grants.first();
     grants.remove();
   }
+}
+
+QHBoxLayout *grantsBetween(QWidget *owner, QWidget *granted, int grantedStretch, QWidget *offered,
+                           int offeredStretch, const std::array<std::function<void()>, 4> &clicks,
+                           const std::array<QPushButton **, 4> &buttons) {
+  static const char *const names[] = {"bt1", "bt3", "bt2", "bt4"};
+  static const char *const texts[] = {"<", "<<", ">", ">>"};
+  auto *column = new QVBoxLayout;
+  column->addStretch(1);
+  for (size_t i = 0; i < 4; ++i) {
+    auto *b = new QPushButton(QLatin1String(texts[i]), owner);
+    b->setObjectName(QLatin1String(names[i]));
+    b->setFixedWidth(56);
+    QObject::connect(b, &QPushButton::clicked, owner, ui::guarded(clicks[i]));
+    *buttons[i] = b;
+    column->addWidget(b);
+  }
+  column->addStretch(1);
+  auto *row = new QHBoxLayout;
+  row->addWidget(granted, grantedStretch);
+  row->addLayout(column);
+  row->addWidget(offered, offeredStretch);
+  return row;
 }
 
 } // namespace grants

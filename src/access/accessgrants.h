@@ -3,6 +3,12 @@
 #pragma once
 #include <QStringList>
 #include <QVariantMap>
+#include <array>
+#include <functional>
+
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
 
 namespace db {
 class Dataset;
@@ -26,6 +32,13 @@ QStringList allCodes(const db::Dataset &accounts, const QString &codeField);
 // each posted as it is made. Returns how many were added.
 int grant(db::Dataset &grants, const QString &codeField, const QStringList &codes,
           const QVariantMap &values);
+
+// The grants (left) and the accounts that can be granted (right) with the "<", "<<", ">", ">>"
+// buttons between them (named bt1, bt3, bt2, bt4; each click guarded); the layout of the three.
+QHBoxLayout *grantsBetween(QWidget *owner, QWidget *granted, int grantedStretch, QWidget *offered,
+                           int offeredStretch,
+                           const std::array<std::function<void()>, 4> &clicks, // <, <<, >, >>
+                           const std::array<QPushButton **, 4> &buttons);
 
 // Removes the current grant, if there is one; every shown grant.
 void removeCurrent(db::Dataset &grants);

@@ -231,7 +231,7 @@ private Q_SLOTS:
     for (int r = 0; r < dm().GLap->rowCount(); ++r)
       if (dm().GLap->rowKind(r) == ui::GridView::RowKind::Group && dm().GLap->groupLevel(r) == 0)
         groups << dm().GLap->groupText(r);
-    QCOMPARE(groups.size(), 6);
+    QCOMPARE(groups.size(), 7); // with "Utility" (the supervisor-code log)
     db::Dataset &reports = *dm().LAPORAN;
     QVERIFY(reports.locate(QStringLiteral("ID"), 12));
     reports.edit();

@@ -98,7 +98,7 @@ private Q_SLOTS:
     QTest::addColumn<int>("reports");
     QTest::addColumn<bool>("backOffice");
     QTest::newRow("developer") << "DEVELOPER"
-                               << "DEVELOPER" << true << 15 << true;
+                               << "DEVELOPER" << true << 16 << true;
     QTest::newRow("cashier") << "RINA"
                              << "Kasir Penjualan" << false << 6 << false;
     QTest::newRow("warehouse") << "DEDI"
