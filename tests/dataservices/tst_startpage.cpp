@@ -239,15 +239,16 @@ private Q_SLOTS:
     reports.post();
     QCOMPARE(f.admin(QStringLiteral("select param from laporan where id = 12")),
              QStringLiteral("Akun kas, periode"));
+    const QString next = f.admin(QStringLiteral("select max(id) + 1 from laporan")).trimmed();
     reports.append();
     reports.setValue(QStringLiteral("JUDUL"), QStringLiteral("Laporan Baru"));
     reports.post();
-    QCOMPARE(f.admin(QStringLiteral("select id from laporan where judul = 'Laporan Baru'")),
-             QStringLiteral("16"));
+    QCOMPARE(f.admin(QStringLiteral("select id from laporan where judul = 'Laporan Baru'")), next);
     dm().sSpeedButton2->click();
     QCOMPARE(menus, 1);
-    f.admin(QStringLiteral("delete from laporan where id = 16; update laporan set param = 'Akun "
-                           "kas / bank, periode' where id = 12"));
+    f.admin(QStringLiteral("delete from laporan where id = %1; update laporan set param = 'Akun "
+                           "kas / bank, periode' where id = 12")
+                .arg(next));
   }
 };
 
