@@ -28,7 +28,8 @@ struct Run {
 
 class Desk {
 public:
-  Desk(const testdb::Params &p, int k, Run &run) : m_run(run), m_random(std::random_device{}() + unsigned(k)) {
+  Desk(const testdb::Params &p, int k, Run &run)
+      : m_run(run), m_random(std::random_device{}() + unsigned(k)) {
     db::ConnectionSettings s;
     s.socket = p.socket;
     s.database = p.database;
@@ -63,8 +64,8 @@ public:
       } else {
         ++m_run.errors;
         std::lock_guard<std::mutex> lock(m_run.print);
-        std::fprintf(stderr, "%s: %d %s\n  in: %s\n", qPrintable(m_pc), e.code(), qPrintable(e.text()),
-                     qPrintable(m_last.left(300)));
+        std::fprintf(stderr, "%s: %d %s\n  in: %s\n", qPrintable(m_pc), e.code(),
+                     qPrintable(e.text()), qPrintable(m_last.left(300)));
       }
     }
     // whatever happened, the workstation's working rows go

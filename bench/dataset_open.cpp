@@ -34,10 +34,13 @@ QString socketPath() {
   const QString test = qEnvironmentVariable("TOKORIA_TEST_SOCKET");
   if (!test.isEmpty())
     return test;
-  return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../.run/db/mysqld.sock"));
+  return QDir(QCoreApplication::applicationDirPath())
+      .absoluteFilePath(QStringLiteral("../../.run/db/mysqld.sock"));
 }
 
-size_t heapInUse() { return mallinfo2().uordblks; }
+size_t heapInUse() {
+  return mallinfo2().uordblks;
+}
 
 MYSQL *bareConnect(const char *database) {
   MYSQL *m = mysql_init(nullptr);
@@ -68,21 +71,26 @@ void run(MYSQL *m, const QString &sql) {
 }
 
 // 41 columns: id and 6 more INT, 15 text, 15 DECIMAL(18,2), 4 DATETIME.
-QString selectAll() { return QStringLiteral("select * from barang_besar order by id"); }
+QString selectAll() {
+  return QStringLiteral("select * from barang_besar order by id");
+}
 
 void makeData() {
   MYSQL *m = bareConnect(nullptr);
-  run(m, QStringLiteral("create database if not exists %1 character set utf8mb4").arg(QLatin1String(Database)));
+  run(m, QStringLiteral("create database if not exists %1 character set utf8mb4")
+             .arg(QLatin1String(Database)));
   mysql_select_db(m, Database);
   QStringList cols{QStringLiteral("id int primary key")}, values{QStringLiteral("n")};
   for (int i = 1; i <= 6; ++i) {
     cols << QStringLiteral("i%1 int").arg(i);
     values << QStringLiteral("(n * %1) mod 100000").arg(i * 7 + 1);
   }
-  const char *words = "'Ban','Oli','Kecap','Kabel','Lampu','Baut','Sabun','Kopi','Gula','Teh','Rokok','Aki'";
+  const char *words =
+      "'Ban','Oli','Kecap','Kabel','Lampu','Baut','Sabun','Kopi','Gula','Teh','Rokok','Aki'";
   for (int i = 1; i <= 15; ++i) {
     cols << QStringLiteral("t%1 varchar(60)").arg(i);
-    values << QStringLiteral("concat(elt(1 + (n + %1) mod 12, %2), ' ', elt(1 + (n * %1) mod 12, %2), ' ukuran ', n mod 97, ' merk ', %1)")
+    values << QStringLiteral("concat(elt(1 + (n + %1) mod 12, %2), ' ', elt(1 + (n * %1) mod 12, "
+                             "%2), ' ukuran ', n mod 97, ' merk ', %1)")
                   .arg(i)
                   .arg(QLatin1String(words));
   }
@@ -92,7 +100,8 @@ void makeData() {
   }
   for (int i = 1; i <= 4; ++i) {
     cols << QStringLiteral("w%1 datetime").arg(i);
-    values << QStringLiteral("'2024-01-01 08:00:00' + interval ((n * %1) mod 500000) minute").arg(i);
+    values
+        << QStringLiteral("'2024-01-01 08:00:00' + interval ((n * %1) mod 500000) minute").arg(i);
   }
   run(m, QStringLiteral("create table if not exists barang_besar (%1)").arg(cols.join(u',')));
   MYSQL_RES *count = nullptr;
@@ -102,9 +111,10 @@ void makeData() {
   mysql_free_result(count);
   if (!filled) {
     std::fprintf(stderr, "making %d rows of 41 columns...\n", Rows);
-    run(m, QStringLiteral("truncate barang_besar; set session max_recursive_iterations = 1000000;"
-                          "insert into barang_besar with recursive seq(n) as (select 1 union all select n + 1 "
-                          "from seq where n < %1) select %2 from seq")
+    run(m, QStringLiteral(
+               "truncate barang_besar; set session max_recursive_iterations = 1000000;"
+               "insert into barang_besar with recursive seq(n) as (select 1 union all select n + 1 "
+               "from seq where n < %1) select %2 from seq")
                .arg(Rows)
                .arg(values.join(u',')));
   }
@@ -239,12 +249,15 @@ int main(int argc, char *argv[]) {
     qtM.push_back(q.megabytes);
   }
   const double index = Rows * 16.0 / 1048576.0 + Rows * 8.0 / 1048576.0;
-  std::printf("open %d rows x 41 columns and show a screen: dataset %.3f s, bare mysql_store_result %.3f s, ratio %.2f\n",
+  std::printf("open %d rows x 41 columns and show a screen: dataset %.3f s, bare "
+              "mysql_store_result %.3f s, ratio %.2f\n",
               Rows, median(dsT), median(bareT), median(dsT) / median(bareT));
-  std::printf("memory after open: dataset %.1f MB, bare store %.1f MB, ratio %.2f (values %.1f MB; row index %.1f MB)\n",
+  std::printf("memory after open: dataset %.1f MB, bare store %.1f MB, ratio %.2f (values %.1f MB; "
+              "row index %.1f MB)\n",
               median(dsM), median(bareM), median(dsM) / median(bareM), bytes / 1048576.0, index);
-  std::printf("Qt SQL reading every value: %.3f s, %.1f MB; ratio to bare store %.2f s/s, %.2f MB/MB\n",
-              median(qtT), median(qtM), median(qtT) / median(bareT), median(qtM) / median(bareM));
+  std::printf(
+      "Qt SQL reading every value: %.3f s, %.1f MB; ratio to bare store %.2f s/s, %.2f MB/MB\n",
+      median(qtT), median(qtM), median(qtT) / median(bareT), median(qtM) / median(bareM));
 
   // Summing one DECIMAL column of every row, against a plain loop over the stored result.
   db::Dataset ds(&c, QStringLiteral("BARANG"), selectAll());
@@ -274,12 +287,14 @@ int main(int argc, char *argv[]) {
   }
   if (std::abs(a - b) > 0.5)
     std::fprintf(stderr, "sums differ: %f %f\n", a, b);
-  std::printf("sum of one DECIMAL column over %d rows: dataset %.1f ms, plain loop %.1f ms, ratio %.2f\n",
-              Rows, median(sumDs), median(sumBare), median(sumDs) / median(sumBare));
+  std::printf(
+      "sum of one DECIMAL column over %d rows: dataset %.1f ms, plain loop %.1f ms, ratio %.2f\n",
+      Rows, median(sumDs), median(sumBare), median(sumDs) / median(sumBare));
 
   // Word filter: every word, in any case, in one of three text columns.
   const QList<QByteArray> words{"kecap", "ukuran 4"};
-  const int t1 = ds.field(QStringLiteral("t1")).index(), t2 = ds.field(QStringLiteral("t2")).index(),
+  const int t1 = ds.field(QStringLiteral("t1")).index(),
+            t2 = ds.field(QStringLiteral("t2")).index(),
             t3 = ds.field(QStringLiteral("t3")).index();
   std::vector<double> fDs, fBare;
   int shown = 0, plain = 0;
@@ -313,7 +328,8 @@ int main(int argc, char *argv[]) {
   }
   if (shown != plain)
     std::fprintf(stderr, "filters differ: %d %d\n", shown, plain);
-  std::printf("word filter of 2 words over 3 text columns, %d rows (%d shown): dataset %.1f ms, plain loop %.1f ms, ratio %.2f\n",
+  std::printf("word filter of 2 words over 3 text columns, %d rows (%d shown): dataset %.1f ms, "
+              "plain loop %.1f ms, ratio %.2f\n",
               Rows, shown, median(fDs), median(fBare), median(fDs) / median(fBare));
   mysql_free_result(res);
   mysql_close(bare);

@@ -4,9 +4,9 @@
 // one with a year of history (200,000 posted lines). Prepare both with bench/gendata (README).
 #include "support/baresql.h"
 
-#include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +14,8 @@ namespace {
 
 // A ticket of the code with its header filled; returns its number and header id.
 std::string ticket(BareSql &db, const char *code, const std::string &header, std::string &id) {
-  const std::string number = db.run(std::string("CALL calltrans(NULL, 'K09', '") + code + "', 'BENCH', @hasil)");
+  const std::string number =
+      db.run(std::string("CALL calltrans(NULL, 'K09', '") + code + "', 'BENCH', @hasil)");
   id = db.run("select id from temptrans where notrans = '" + number + "'");
   db.run("update temptrans set " + header + " where id = " + id);
   return number;
@@ -24,18 +25,23 @@ std::string ticket(BareSql &db, const char *code, const std::string &header, std
 void lines(BareSql &db, const std::string &id, const std::vector<int> &items, int qty,
            const char *price) {
   for (int item : items)
-    db.run("insert into tempdet (idtrans, id, idbarang, kode, qtynota, isi, qty, harga, diskon2, idsatuan, idlokasi, tipe) "
-           "select " + id + ", concat(" + id + ", '.', id), id, kode, " + std::to_string(qty) + ", 1, " +
-           std::to_string(qty) + ", " + price + ", '', defsatuan, 1, 'DETAIL' from brg where id = " + std::to_string(item));
+    db.run("insert into tempdet (idtrans, id, idbarang, kode, qtynota, isi, qty, harga, diskon2, "
+           "idsatuan, idlokasi, tipe) "
+           "select " +
+           id + ", concat(" + id + ", '.', id), id, kode, " + std::to_string(qty) + ", 1, " +
+           std::to_string(qty) + ", " + price +
+           ", '', defsatuan, 1, 'DETAIL' from brg where id = " + std::to_string(item));
 }
 
 // Milliseconds for N plain single-row inserts, each committed on its own like a posting.
 double plainInserts(BareSql &db, int n) {
-  db.run("create table if not exists bench_polos (id int primary key, kode varchar(50), nilai decimal(18,2))");
+  db.run("create table if not exists bench_polos (id int primary key, kode varchar(50), nilai "
+         "decimal(18,2))");
   db.run("truncate table bench_polos");
   const double t0 = nowMs();
   for (int i = 1; i <= n; ++i)
-    db.run("insert into bench_polos values (" + std::to_string(i) + ", 'BARIS-" + std::to_string(i) + "', 12500)");
+    db.run("insert into bench_polos values (" + std::to_string(i) + ", 'BARIS-" +
+           std::to_string(i) + "', 12500)");
   return nowMs() - t0;
 }
 
@@ -57,12 +63,16 @@ void prepare(Shop &shop) {
   for (int i = 1; i <= 1000; ++i)
     items.push_back(i);
   std::string id;
-  const std::string purchase = ticket(db, "PB", "idkontak = (select min(id) from ktk where s = 1), idlokasi = 1, tanggal = now(), "
-                                                "tempo = now() + interval 30 day", id);
+  const std::string purchase =
+      ticket(db, "PB",
+             "idkontak = (select min(id) from ktk where s = 1), idlokasi = 1, tanggal = now(), "
+             "tempo = now() + interval 30 day",
+             id);
   lines(db, id, items, 100, "1000");
   db.run("call posttrans('" + purchase + "')");
   db.run("delete from temptrans where id = " + id);
-  shop.sale = "idkontak = (select min(id) from ktk where c = 1 and id > 1), idpegawai = (select min(id) from ktk where p = 1), "
+  shop.sale = "idkontak = (select min(id) from ktk where c = 1 and id > 1), idpegawai = (select "
+              "min(id) from ktk where p = 1), "
               "idlokasi = 1, tanggal = now(), jharga = 'JUAL1', tempo = now() + interval 30 day";
 }
 
@@ -134,21 +144,25 @@ int main(int argc, char **argv) {
   for (Shop &shop : shops)
     bigBase.insert(bigBase.end(), shop.bigBaseRuns.begin(), shop.bigBaseRuns.end());
   const double base200 = median(bigBase), base5000 = (shops[0].smallBase + shops[1].smallBase) / 2;
-  std::printf("plain single-row insert, each committed: %.3f ms (in runs of 200), %.3f ms (in runs of 500)\n",
+  std::printf("plain single-row insert, each committed: %.3f ms (in runs of 200), %.3f ms (in runs "
+              "of 500)\n",
               base200 / 200, base5000 / 5000);
   for (Shop &shop : shops) {
     const double big = median(shop.bigRuns);
-    std::printf("posting a 200-line sale, %s: %.3f ms per line, %.2f x a plain insert\n", shop.name.c_str(), big / 200,
-                big / base200);
+    std::printf("posting a 200-line sale, %s: %.3f ms per line, %.2f x a plain insert\n",
+                shop.name.c_str(), big / 200, big / base200);
   }
   for (Shop &shop : shops) {
-    std::printf("posting 1,000 sales of 5 lines, %s: %.3f ms per line, %.2f x a plain insert\n", shop.name.c_str(),
-                shop.smallMs / 5000, shop.smallMs / base5000);
-    std::printf("whole ticket (number, 5 line saves, posting, close), %s: %.3f ms per line, %.2f x a plain insert\n",
+    std::printf("posting 1,000 sales of 5 lines, %s: %.3f ms per line, %.2f x a plain insert\n",
+                shop.name.c_str(), shop.smallMs / 5000, shop.smallMs / base5000);
+    std::printf("whole ticket (number, 5 line saves, posting, close), %s: %.3f ms per line, %.2f x "
+                "a plain insert\n",
                 shop.name.c_str(), shop.wholeMs / 5000, shop.wholeMs / base5000);
   }
-  std::printf("posting with 200,000 lines of history against none: 200-line sale %.2f x, 5-line sales %.2f x\n",
-              median(shops[1].bigRuns) / median(shops[0].bigRuns), shops[1].smallMs / shops[0].smallMs);
+  std::printf("posting with 200,000 lines of history against none: 200-line sale %.2f x, 5-line "
+              "sales %.2f x\n",
+              median(shops[1].bigRuns) / median(shops[0].bigRuns),
+              shops[1].smallMs / shops[0].smallMs);
   for (Shop &shop : shops)
     shop.db->run("drop table if exists bench_polos");
   shops[0].db.reset();

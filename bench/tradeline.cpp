@@ -5,9 +5,9 @@
 // in the same run. Prints one line per figure.
 //
 //   build/bench/bench_tradeline [--socket .run/testdb/mysqld.sock] [--database NAME] [--lines N]
-#include "tickets/ticketwindow.h"
 #include "dataservices/udm.h"
 #include "support/baresql.h"
+#include "tickets/ticketwindow.h"
 #include "trade/Utrans2.h"
 #include "ui/datagrid.h"
 #include "ui/gridview.h"

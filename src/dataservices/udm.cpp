@@ -11,18 +11,22 @@ namespace {
 TDM *g_dm = nullptr;
 }
 
-TDM *DM() { return g_dm; }
+TDM *DM() {
+  return g_dm;
+}
 
 TDM::TDM(QWidget *parent)
     : QWidget(parent), server(this), uSQL(&server, QStringLiteral("uSQL"), QString(), this),
       bantu(&server, QStringLiteral("bantu"), QString(), this), Timer1(this),
       DOPERATOR(&server, QStringLiteral("DOPERATOR"),
                 QStringLiteral("Select * from operator where namauser=:OPR"), this),
-      DATALOGIN(&server, QStringLiteral("DATALOGIN"), QStringLiteral("select * from operator"), this),
+      DATALOGIN(&server, QStringLiteral("DATALOGIN"), QStringLiteral("select * from operator"),
+                this),
       HARGA(&server, QStringLiteral("HARGA"), QStringLiteral("Select * from harga"), this),
       oprkey(&server, QStringLiteral("oprkey"),
-             QStringLiteral("select pk.*, cast(aes_decrypt(pk.kunci, unhex(sha2('qarvelt',512))) as char) pw "
-                            "from operator_key pk"),
+             QStringLiteral(
+                 "select pk.*, cast(aes_decrypt(pk.kunci, unhex(sha2('qarvelt',512))) as char) pw "
+                 "from operator_key pk"),
              this) {
   setObjectName(QStringLiteral("DM"));
   setWindowTitle(QStringLiteral("Menu Utama"));

@@ -40,18 +40,18 @@ void TDM::oneTimeConnectStep() {
   if (server.tag() == 0) {
     if (!isDeveloper()) {
       DATALOGIN.close();
-      DATALOGIN.setSql(isRoleSP()
-                           ? QStringLiteral("Select * from operator where namauser not like 'DEVELOPER'")
-                           : QStringLiteral("Select * from operator where namauser = ") +
-                                 db::sql::quoted(currentUserName()));
+      DATALOGIN.setSql(
+          isRoleSP() ? QStringLiteral("Select * from operator where namauser not like 'DEVELOPER'")
+                     : QStringLiteral("Select * from operator where namauser = ") +
+                           db::sql::quoted(currentUserName()));
       DATALOGIN.open();
     }
     if (!HARGA.isActive())
       HARGA.open();
     QLineEdit *names[] = {HJUAL1, HJUAL2, Hjual3, HJUAL4, HJUAL5};
     for (int i = 0; i < 5; ++i) {
-      const QVariant name = HARGA.lookup(QStringLiteral("KODE"),
-                                         {QStringLiteral("JUAL%1").arg(i + 1)}, QStringLiteral("NAMA"));
+      const QVariant name = HARGA.lookup(
+          QStringLiteral("KODE"), {QStringLiteral("JUAL%1").arg(i + 1)}, QStringLiteral("NAMA"));
       if (name.isValid())
         names[i]->setText(name.toString());
     }
@@ -64,7 +64,8 @@ void TDM::oneTimeConnectStep() {
 db::Connection::ErrorAction TDM::serverError(const db::DbError &e) {
   using Action = db::Connection::ErrorAction;
   const QString &message = e.text();
-  for (const char *refusal : {"Perubahan data tidak dizinkan", "tercatat ada retur", "Poin sudah terbayar"})
+  for (const char *refusal :
+       {"Perubahan data tidak dizinkan", "tercatat ada retur", "Poin sudah terbayar"})
     if (message.contains(QLatin1String(refusal), Qt::CaseInsensitive)) {
       ui::showMessage(message);
       return Action::Abort;

@@ -17,11 +17,17 @@ void TDM::setStatusPicture(int index, int picture) {
   ui::StatusLine::instance().setPicture(index, picture);
 }
 
-void TDM::showStatus(const QString &text) { setStatusPanel(ui::StatusLine::MessagePanel, text); }
+void TDM::showStatus(const QString &text) {
+  setStatusPanel(ui::StatusLine::MessagePanel, text);
+}
 
-void TDM::showInfo(const QString &text) { ui::showInfo(text); }
+void TDM::showInfo(const QString &text) {
+  ui::showInfo(text);
+}
 
-QString TDM::currentUserName() const { return ui::StatusLine::instance().text(1); }
+QString TDM::currentUserName() const {
+  return ui::StatusLine::instance().text(1);
+}
 
 bool TDM::isDeveloper() const {
   return ui::StatusLine::instance().text(2) == QLatin1String("DEVELOPER");
@@ -34,10 +40,18 @@ bool TDM::roleFlag(const char *column) {
   return flag.value().isValid() && flag.asInt() == 1;
 }
 
-bool TDM::isRoleAD() { return roleFlag("AD"); }
-bool TDM::isRoleMK() { return roleFlag("MK"); }
-bool TDM::isRolePD() { return roleFlag("PD"); }
-bool TDM::isRoleSP() { return roleFlag("SP"); }
+bool TDM::isRoleAD() {
+  return roleFlag("AD");
+}
+bool TDM::isRoleMK() {
+  return roleFlag("MK");
+}
+bool TDM::isRolePD() {
+  return roleFlag("PD");
+}
+bool TDM::isRoleSP() {
+  return roleFlag("SP");
+}
 
 // The server stamps the time and keeps the row: the client's account may add to the log, never
 // change or remove it.
@@ -52,11 +66,11 @@ void TDM::recordCodeUse(const QString &id, bool accepted, const QString &where,
   try {
     execSql(QStringLiteral("insert into log_kode_supervisor (kode, hasil, operator, kdpc, "
                            "komputer, jendela, baris) values (") +
-            quoted(id) + u',' + quoted(accepted ? QStringLiteral("diterima")
-                                                : QStringLiteral("ditolak")) +
-            u',' + quoted(currentUserName()) + u',' + quoted(workstationCode()) + u',' +
-            quoted(QSysInfo::machineHostName().left(100)) + u',' + quoted(window.left(200)) +
-            u',' + quoted(row.left(200)) + u')');
+            quoted(id) + u',' +
+            quoted(accepted ? QStringLiteral("diterima") : QStringLiteral("ditolak")) + u',' +
+            quoted(currentUserName()) + u',' + quoted(workstationCode()) + u',' +
+            quoted(QSysInfo::machineHostName().left(100)) + u',' + quoted(window.left(200)) + u',' +
+            quoted(row.left(200)) + u')');
   } catch (const db::Abort &) {
     // the connection's error rule has shown why; the code's answer stands
   }

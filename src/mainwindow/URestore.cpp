@@ -38,17 +38,18 @@ TFRestore::TFRestore(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TFRestore"));
   setWindowTitle(QStringLiteral("Restore Database"));
   toolPath = appDir() + QStringLiteral("dbbackup");
-  backupAccount = accountFromIni("BACKUPUSER", "BACKUPPASSWORD",
-                                 {QStringLiteral("tokoria_backup"), QStringLiteral("tokoria-backup")});
+  backupAccount =
+      accountFromIni("BACKUPUSER", "BACKUPPASSWORD",
+                     {QStringLiteral("tokoria_backup"), QStringLiteral("tokoria-backup")});
   adminAccount = accountFromIni("ADMINUSER", "ADMINPASSWORD",
                                 {QStringLiteral("tokoria_admin"), QStringLiteral("tokoria-admin")});
 
   auto *layout = new QVBoxLayout(this);
-  auto *info = new QLabel(
-      QStringLiteral("Cadangkan menyimpan seluruh data toko ke satu berkas.\n"
-                     "Pulihkan mengganti seluruh data toko dengan isi berkas cadangan; "
-                     "semua komputer lain sebaiknya keluar dari Tokoria lebih dahulu."),
-      this);
+  auto *info =
+      new QLabel(QStringLiteral("Cadangkan menyimpan seluruh data toko ke satu berkas.\n"
+                                "Pulihkan mengganti seluruh data toko dengan isi berkas cadangan; "
+                                "semua komputer lain sebaiknya keluar dari Tokoria lebih dahulu."),
+                 this);
   info->setObjectName(QStringLiteral("lInfo"));
   info->setWordWrap(true);
   layout->addWidget(info);
@@ -80,8 +81,8 @@ void TFRestore::setBusy(bool busy) {
   btPulihkan->setEnabled(!busy);
 }
 
-bool TFRestore::runTool(const QString &command, const QString &file,
-                        const BackupAccount &account, QString *error) {
+bool TFRestore::runTool(const QString &command, const QString &file, const BackupAccount &account,
+                        QString *error) {
   const db::ConnectionSettings &s = DM()->server.settings();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   if (!s.socket.isEmpty())
@@ -122,17 +123,16 @@ bool TFRestore::runTool(const QString &command, const QString &file,
   setBusy(false);
   if (tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0)
     return true;
-  const QStringList lines = QString::fromUtf8(tool.readAllStandardError())
-                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList lines =
+      QString::fromUtf8(tool.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   *error = lines.isEmpty() ? QStringLiteral("alat cadangan tidak dapat dijalankan") : lines.last();
   return false;
 }
 
 void TFRestore::btCadangkanClick() {
-  const QString suggested =
-      DM()->server.settings().database + QLatin1Char('-') +
-      QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm")) +
-      QStringLiteral(".sql.gz");
+  const QString suggested = DM()->server.settings().database + QLatin1Char('-') +
+                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm")) +
+                            QStringLiteral(".sql.gz");
   QString path = ui::askFilePath({ui::FileRequest::Save, QStringLiteral("Cadangkan"), suggested,
                                   QStringLiteral("Cadangan Tokoria (*.sql.gz)"), this});
   if (path.isEmpty())
@@ -152,9 +152,9 @@ void TFRestore::btCadangkanClick() {
 void TFRestore::btPulihkanClick() {
   if (!DM()->askSettingCode())
     return;
-  const QString path = ui::askFilePath({ui::FileRequest::Open, QStringLiteral("Pulihkan"),
-                                        QString(), QStringLiteral("Cadangan Tokoria (*.gz)"),
-                                        this});
+  const QString path =
+      ui::askFilePath({ui::FileRequest::Open, QStringLiteral("Pulihkan"), QString(),
+                       QStringLiteral("Cadangan Tokoria (*.gz)"), this});
   if (path.isEmpty())
     return;
   ProgressBar1->setValue(0);
@@ -165,11 +165,11 @@ void TFRestore::btPulihkanClick() {
     return;
   }
   const QString database = DM()->server.settings().database;
-  const std::optional<QString> typed = ui::inputText(
-      QStringLiteral("Pulihkan"),
-      QStringLiteral("Seluruh data database %1 akan diganti dengan isi berkas %2.\n"
-                     "Ketik %3 untuk melanjutkan:")
-          .arg(database, QFileInfo(path).fileName(), confirmationWord()));
+  const std::optional<QString> typed =
+      ui::inputText(QStringLiteral("Pulihkan"),
+                    QStringLiteral("Seluruh data database %1 akan diganti dengan isi berkas %2.\n"
+                                   "Ketik %3 untuk melanjutkan:")
+                        .arg(database, QFileInfo(path).fileName(), confirmationWord()));
   if (!typed)
     return;
   if (typed->trimmed() != confirmationWord()) {

@@ -24,8 +24,9 @@ namespace {
 
 const char *const kDeveloperCode = "VenoPQ";
 
-const char *const kLoginSql = "select operator.*, aes_decrypt(katakunci,unhex(SHA2('qarvelt',512))) pw\n"
-                              "from operator ";
+const char *const kLoginSql =
+    "select operator.*, aes_decrypt(katakunci,unhex(SHA2('qarvelt',512))) pw\n"
+    "from operator ";
 
 // The program's deployment values, the data module's own.
 db::ConnectionSettings builtInSettings() {
@@ -62,9 +63,10 @@ TFLogin::TFLogin(QWidget *parent)
   Timer1.setInterval(100);
   Timer1.start(); // enabled: the window is waiting
   // Only the changed name and password are written back.
-  DATALOGIN.setStatement(db::Dataset::Statement::Update,
-                         QStringLiteral("update operator set NAMAUSER = :NAMAUSER, katakunci = :katakunci "
-                                        "where id = :OLD_id"));
+  DATALOGIN.setStatement(
+      db::Dataset::Statement::Update,
+      QStringLiteral("update operator set NAMAUSER = :NAMAUSER, katakunci = :katakunci "
+                     "where id = :OLD_id"));
 
   auto *card = new QFrame(this);
   card->setObjectName(QStringLiteral("LoginCard"));
@@ -139,12 +141,14 @@ TFLogin::TFLogin(QWidget *parent)
   } catch (const SettingsFileError &) {
     // an unreadable file counts as a missing one
   }
-  std::sort(sections.begin(), sections.end(),
-            [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  std::sort(sections.begin(), sections.end(), [](const QString &a, const QString &b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
   cbserver->addItems(sections);
   cbserver->setCurrentIndex(sections.isEmpty() ? -1 : 0);
   cbserverChange();
-  connect(cbserver, &QComboBox::currentIndexChanged, this, ui::guarded([this] { cbserverChange(); }));
+  connect(cbserver, &QComboBox::currentIndexChanged, this,
+          ui::guarded([this] { cbserverChange(); }));
   EUSER->clear();
   EPASS->clear();
   EUSER->setEnabled(true);
@@ -164,7 +168,8 @@ db::ConnectionSettings TFLogin::settingsFor(const QString &section, bool *namesA
     }
     s.host = readStringFrom(&file, section, QStringLiteral("NAME"), s.host);
     bool ok = false;
-    const int port = readStringFrom(&file, section, QStringLiteral("PORT"), QString()).trimmed().toInt(&ok);
+    const int port =
+        readStringFrom(&file, section, QStringLiteral("PORT"), QString()).trimmed().toInt(&ok);
     if (ok && port > 0 && port < 65536)
       s.port = port;
     s.database = readStringFrom(&file, section, QStringLiteral("DATABASE"), s.database);
@@ -182,15 +187,18 @@ db::ConnectionSettings TFLogin::settingsFor(const QString &section, bool *namesA
 void TFLogin::cbserverChange() {
   const db::ConnectionSettings s = settingsFor(cbserver->currentText(), &m_namesAccount);
   const db::ConnectionSettings &now = SERVER.settings();
-  if (SERVER.connected() && (s.host != now.host || s.port != now.port || s.database != now.database ||
-                             s.user != now.user || s.password != now.password)) {
+  if (SERVER.connected() &&
+      (s.host != now.host || s.port != now.port || s.database != now.database ||
+       s.user != now.user || s.password != now.password)) {
     DATALOGIN.close();
     SERVER.disconnect();
   }
   SERVER.setSettings(s);
 }
 
-int TFLogin::mode() const { return m_modes->checkedId(); }
+int TFLogin::mode() const {
+  return m_modes->checkedId();
+}
 
 void TFLogin::setMode(int mode) {
   if (QAbstractButton *b = m_modes->button(mode))
@@ -324,9 +332,9 @@ void TFLogin::login(QWidget *source) {
   }
   if (!SERVER.connected()) {
     const db::ConnectionSettings &s = SERVER.settings();
-    ui::showMessage(QStringLiteral("Tidak ada server terpilih") + u'\n' + QStringLiteral("SERVER  :") +
-                    s.host + u'\n' + QStringLiteral("DATABASE : ") + s.database + u'\n' +
-                    QStringLiteral("PORT      : ") + QString::number(s.port));
+    ui::showMessage(QStringLiteral("Tidak ada server terpilih") + u'\n' +
+                    QStringLiteral("SERVER  :") + s.host + u'\n' + QStringLiteral("DATABASE : ") +
+                    s.database + u'\n' + QStringLiteral("PORT      : ") + QString::number(s.port));
     if (cbserver->isVisible())
       cbserver->setFocus();
     return;

@@ -21,10 +21,15 @@ private Q_SLOTS:
     installFieldFormatter();
     setDatasetHelperMessages(&ui::showMessage);
     p = testdb::fresh();
-    testdb::admin(p, QStringLiteral(
-        "create table fmt (Flag decimal(10,2), Nomor int, NOMOR_URUT int, IDBARANG int, id int, kecil smallint,"
-        " nilai decimal(18,2), harga double, total bigint, nama varchar(20), tgl date, waktu datetime, jam time);"
-        "insert into fmt values (1,2,3,4,5,6,1234567.25,7.5,8000,'x','2024-08-17','2024-08-17 09:05:00','10:30:00');"));
+    testdb::admin(
+        p,
+        QStringLiteral(
+            "create table fmt (Flag decimal(10,2), Nomor int, NOMOR_URUT int, IDBARANG int, id "
+            "int, kecil smallint,"
+            " nilai decimal(18,2), harga double, total bigint, nama varchar(20), tgl date, waktu "
+            "datetime, jam time);"
+            "insert into fmt values (1,2,3,4,5,6,1234567.25,7.5,8000,'x','2024-08-17','2024-08-17 "
+            "09:05:00','10:30:00');"));
     db::ConnectionSettings s;
     s.host = p.host;
     s.port = p.port;
@@ -57,9 +62,9 @@ private Q_SLOTS:
     ds.open();
     applyFieldFormats(QStringLiteral("#,.##"), QStringLiteral("dd/MM/yy"), QString(), ds);
     const QHash<QString, QString> expected{
-        {"Flag", "#,.##"},      {"Nomor", ""},   {"NOMOR_URUT", "#,.##"}, {"IDBARANG", "#,.##"},
-        {"id", ""},             {"kecil", ""},   {"nilai", "#,.##"},      {"harga", "#,.##"},
-        {"total", "#,.##"},     {"nama", ""},    {"tgl", "dd/MM/yy"},     {"waktu", "dd/MM/yy "},
+        {"Flag", "#,.##"},  {"Nomor", ""}, {"NOMOR_URUT", "#,.##"}, {"IDBARANG", "#,.##"},
+        {"id", ""},         {"kecil", ""}, {"nilai", "#,.##"},      {"harga", "#,.##"},
+        {"total", "#,.##"}, {"nama", ""},  {"tgl", "dd/MM/yy"},     {"waktu", "dd/MM/yy "},
         {"jam", ""}};
     for (int i = 0; i < ds.fieldCount(); ++i)
       QVERIFY2(ds.field(i).displayFormat() == expected.value(ds.field(i).name()),

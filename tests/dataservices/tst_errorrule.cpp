@@ -17,25 +17,26 @@ class TestErrorRule : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     f.start();
-    f.admin(QStringLiteral(
-        "create table poin_t (id int primary key, nama varchar(80));"
-        "insert into poin_t values (1, 'awal'); create table catat_t (n int);\n"
-        "delimiter //\n"
-        "create trigger poin_t_cek before update on poin_t for each row begin "
-        "if new.nama like 'tolak:%' then set @pesan = substring(new.nama, 7); "
-        "signal sqlstate '45000' set message_text = @pesan; end if; end//\n"
-        "delimiter ;"));
+    f.admin(QStringLiteral("create table poin_t (id int primary key, nama varchar(80));"
+                           "insert into poin_t values (1, 'awal'); create table catat_t (n int);\n"
+                           "delimiter //\n"
+                           "create trigger poin_t_cek before update on poin_t for each row begin "
+                           "if new.nama like 'tolak:%' then set @pesan = substring(new.nama, 7); "
+                           "signal sqlstate '45000' set message_text = @pesan; end if; end//\n"
+                           "delimiter ;"));
   }
 
   void aRefusedPostIsShownOnceAndTheRowStaysInEdit_data() {
     QTest::addColumn<QString>("serverText");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("data change refused") << "Perubahan data tidak dizinkan: periode ditutup"
-                                         << int(Kind::Message) << "Perubahan data tidak dizinkan: periode ditutup";
-    QTest::newRow("return recorded, any case") << "Nota ini TERCATAT ADA RETUR" << int(Kind::Message)
-                                               << "Nota ini TERCATAT ADA RETUR";
-    QTest::newRow("points paid") << "Poin sudah terbayar" << int(Kind::Message) << "Poin sudah terbayar";
+    QTest::newRow("data change refused")
+        << "Perubahan data tidak dizinkan: periode ditutup" << int(Kind::Message)
+        << "Perubahan data tidak dizinkan: periode ditutup";
+    QTest::newRow("return recorded, any case")
+        << "Nota ini TERCATAT ADA RETUR" << int(Kind::Message) << "Nota ini TERCATAT ADA RETUR";
+    QTest::newRow("points paid") << "Poin sudah terbayar" << int(Kind::Message)
+                                 << "Poin sudah terbayar";
     QTest::newRow("any other server error") << "CEKSTOK: stok tidak cukup" << int(Kind::Info)
                                             << "SERVER says :\nCEKSTOK: stok tidak cukup";
   }
@@ -122,7 +123,8 @@ private Q_SLOTS:
     ScriptedPrompts prompts;
     QVERIFY(!ui::guard([] { throw db::Abort(); }));
     QVERIFY(prompts.shown().isEmpty());
-    QVERIFY(!ui::guard([] { throw db::DbError(0, QStringLiteral("Kolom 'x' tidak ada di BARANG")); }));
+    QVERIFY(
+        !ui::guard([] { throw db::DbError(0, QStringLiteral("Kolom 'x' tidak ada di BARANG")); }));
     QVERIFY(!ui::guard([] { throw std::runtime_error("habis"); }));
     QCOMPARE(prompts.texts(Kind::Message), (QStringList{"Kolom 'x' tidak ada di BARANG", "habis"}));
     QCOMPARE(prompts.shown().first().icon, ui::Icon::Critical);

@@ -41,13 +41,15 @@ private Q_SLOTS:
     };
     QCOMPARE(levelNames(), (QStringList{"Eceran", "Partai", "Sales", "", ""})); // the settings' own
     f.admin(QStringLiteral("update harga set nama = 'Bengkel' where kode = 'JUAL2'"));
-    f.admin(QStringLiteral("delete from harga where kode = 'JUAL5'")); // a level without a row keeps its name
+    f.admin(QStringLiteral(
+        "delete from harga where kode = 'JUAL5'")); // a level without a row keeps its name
     f.dm->HJUAL5->setText(QStringLiteral("Harga 5"));
     f.dm->server.connectUntilConnected();
     QCOMPARE(f.dm->server.tag(), 1);
     QCOMPARE(levelNames(), (QStringList{"Eceran", "Bengkel", "Sales", "Grosir", "Harga 5"}));
     QCOMPARE(f.dm->Hjual3->text(), QStringLiteral("Sales")); // the settings page shows them
-    QCOMPARE(f.dm->DATALOGIN.sql(), QStringLiteral("Select * from operator where namauser = 'budi'"));
+    QCOMPARE(f.dm->DATALOGIN.sql(),
+             QStringLiteral("Select * from operator where namauser = 'budi'"));
     QCOMPARE(f.dm->DATALOGIN.rowCount(), 1);
     QCOMPARE(ui::StatusLine::instance().text(0), QStringLiteral("Tersambung"));
     QCOMPARE(ui::StatusLine::instance().picture(0), 14);
@@ -56,7 +58,8 @@ private Q_SLOTS:
     QCOMPARE(ui::StatusLine::instance().text(0), QStringLiteral("Terputus!"));
     f.login(QStringLiteral("sari"), QStringLiteral("Supervisor"));
     f.dm->server.connectUntilConnected();
-    QCOMPARE(f.dm->DATALOGIN.sql(), QStringLiteral("Select * from operator where namauser = 'budi'"));
+    QCOMPARE(f.dm->DATALOGIN.sql(),
+             QStringLiteral("Select * from operator where namauser = 'budi'"));
   }
 
   void theOperatorListDependsOnWhoLoggedIn_data() {
@@ -64,11 +67,17 @@ private Q_SLOTS:
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("sql");
     QTest::addColumn<int>("rows");
-    QTest::newRow("supervisor") << "sari" << "Supervisor"
-                                << "Select * from operator where namauser not like 'DEVELOPER'" << 4;
+    QTest::newRow("supervisor") << "sari"
+                                << "Supervisor"
+                                << "Select * from operator where namauser not like 'DEVELOPER'"
+                                << 4;
     QTest::newRow("a quote in the name stays inside the literal")
-        << "o'neil" << "Kasir" << "Select * from operator where namauser = 'o''neil'" << 1;
-    QTest::newRow("developer keeps the whole list") << "DEVELOPER" << "DEVELOPER" << "select * from operator" << -1;
+        << "o'neil"
+        << "Kasir"
+        << "Select * from operator where namauser = 'o''neil'" << 1;
+    QTest::newRow("developer keeps the whole list") << "DEVELOPER"
+                                                    << "DEVELOPER"
+                                                    << "select * from operator" << -1;
   }
   void theOperatorListDependsOnWhoLoggedIn() {
     QFETCH(QString, name);
@@ -90,13 +99,16 @@ private Q_SLOTS:
     f.admin(QStringLiteral("insert into kosong values (7),(3)"));
     QCOMPARE(f.dm->nextId(QStringLiteral("Kosong")), 8);
     QCOMPARE(f.dm->nextId(QStringLiteral("SATUAN")), 16); // the fifteen units of the reference data
-    QVERIFY_THROWS_EXCEPTION(db::DbError, f.dm->nextId(QStringLiteral("kosong; drop table kosong")));
+    QVERIFY_THROWS_EXCEPTION(db::DbError,
+                             f.dm->nextId(QStringLiteral("kosong; drop table kosong")));
     // Items and contacts count over the permanent and the staging table.
     QCOMPARE(f.dm->nextItemId(), 1);
-    f.admin(QStringLiteral("insert into temp_barang (id, kode, nama, isi) values (9, 'B9', 'Barang', 1)"));
+    f.admin(QStringLiteral(
+        "insert into temp_barang (id, kode, nama, isi) values (9, 'B9', 'Barang', 1)"));
     QCOMPARE(f.dm->nextItemId(), 10);
     QCOMPARE(f.dm->nextContactId(), 2); // the general customer
-    f.admin(QStringLiteral("insert into temp_kontak (id, kode, nama) values (12, 'K12', 'Kontak')"));
+    f.admin(
+        QStringLiteral("insert into temp_kontak (id, kode, nama) values (12, 'K12', 'Kontak')"));
     QCOMPARE(f.dm->nextContactId(), 13);
   }
 
@@ -123,7 +135,8 @@ private Q_SLOTS:
     f.dm->prepareQuery(ok);
     QCOMPARE(ok.rowCount(), 7);
     ScriptedPrompts prompts;
-    db::Dataset bad(&f.dm->server, QStringLiteral("RUSAK"), QStringLiteral("select * from tidak_ada"));
+    db::Dataset bad(&f.dm->server, QStringLiteral("RUSAK"),
+                    QStringLiteral("select * from tidak_ada"));
     QStringList texts;
     QVERIFY_THROWS_EXCEPTION(db::Abort, texts = statusTexts([&] { f.dm->prepareDataset(bad); }));
     QCOMPARE(ui::StatusLine::instance().text(6), QStringLiteral("Data RUSAK siap"));
@@ -136,7 +149,8 @@ private Q_SLOTS:
                            "(1,'PJ-1','PJ','PC01'),(2,'PB-1','PB','PC01'),(3,'PJ-2','PJ','PC02')"));
     ScriptedPrompts prompts;
     QVERIFY(f.dm->closeQuery());
-    QCOMPARE(f.admin(QStringLiteral("select group_concat(notrans) from temptrans")), QStringLiteral("PJ-2"));
+    QCOMPARE(f.admin(QStringLiteral("select group_concat(notrans) from temptrans")),
+             QStringLiteral("PJ-2"));
     QVERIFY(!f.dm->server.connected());
     QVERIFY(prompts.shown().isEmpty());
   }
@@ -157,7 +171,8 @@ private Q_SLOTS:
     QCOMPARE(f.dm->closeQuery(), closes);
     const QStringList questions = prompts.texts(Kind::Question);
     QCOMPARE(questions.size(), 1);
-    QVERIFY2(questions.first().startsWith(QStringLiteral("Kesalahan :\n")), qPrintable(questions.first()));
+    QVERIFY2(questions.first().startsWith(QStringLiteral("Kesalahan :\n")),
+             qPrintable(questions.first()));
     QVERIFY(questions.first().contains(QStringLiteral("temptrans")));
     QVERIFY(questions.first().endsWith(QStringLiteral("\n\nPaksa Tutup?")));
   }

@@ -1,6 +1,6 @@
+#include "dataservices/windowregistry.h"
 #include "dmfixture.h"
 #include "scriptedprompts.h"
-#include "dataservices/windowregistry.h"
 #include "ui/statusline.h"
 
 #include <QTest>
@@ -30,7 +30,9 @@ class TestRules : public QObject {
     ds->afterCancel.add([&dm](db::Dataset &d) { dm.DATAaCancel(d); });
     ds->beforeDelete.add([&dm](db::Dataset &d) { dm.DATAbdeleteEx(d); });
     ds->afterDelete.add([&dm](db::Dataset &d) { dm.DATAaDelete(d); });
-    ds->onNewRecord.add([&dm](db::Dataset &d) { d.setValue(QStringLiteral("id"), dm.nextId(QStringLiteral("LOKASI_T"))); });
+    ds->onNewRecord.add([&dm](db::Dataset &d) {
+      d.setValue(QStringLiteral("id"), dm.nextId(QStringLiteral("LOKASI_T")));
+    });
     return ds;
   }
 
@@ -39,9 +41,11 @@ private Q_SLOTS:
   void init() {
     f.start();
     f.admin(QStringLiteral(
-        "create table lokasi_t (id int primary key, kode varchar(10), nama varchar(40), `SYSTEM` int default 0,"
+        "create table lokasi_t (id int primary key, kode varchar(10), nama varchar(40), `SYSTEM` "
+        "int default 0,"
         " label varchar(60) as (concat(nama,' (',kode,')')) virtual);"
-        "insert into lokasi_t (id,kode,nama,`SYSTEM`) values (1,'GDG','Gudang',1),(2,'TK','Toko',0);"
+        "insert into lokasi_t (id,kode,nama,`SYSTEM`) values "
+        "(1,'GDG','Gudang',1),(2,'TK','Toko',0);"
         "create table tr_t (id int primary key, notrans varchar(30), kdtrans varchar(2));"
         "insert into tr_t values (1,'PP-0007','PP');"));
   }
@@ -65,7 +69,8 @@ private Q_SLOTS:
     ds->append();
     QCOMPARE(editedIn, QStringList{"LOKASI"});
     QCOMPARE(ds->state(), State::Browse);
-    QCOMPARE(f.admin(QStringLiteral("select count(*) from lokasi_t where id = 3")), saved ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(f.admin(QStringLiteral("select count(*) from lokasi_t where id = 3")),
+             saved ? QStringLiteral("1") : QStringLiteral("0"));
     if (saved) {
       // Reported as saved once the post (and its follow-up) went through.
       QCOMPARE(ui::StatusLine::instance().text(6), QStringLiteral("LOKASI tersimpan"));
@@ -78,7 +83,10 @@ private Q_SLOTS:
   void theQuietFlagLetsAWindowSaveWithoutTheEditor() {
     db::Dataset *ds = lokasi();
     int editors = 0;
-    f.dm->registerEditor([&](db::Dataset &) { ++editors; return true; });
+    f.dm->registerEditor([&](db::Dataset &) {
+      ++editors;
+      return true;
+    });
     ds->open();
     ds->setTag(1);
     ds->edit();
@@ -87,7 +95,8 @@ private Q_SLOTS:
     QCOMPARE(ds->state(), State::Edit);
     ds->setValue(QStringLiteral("nama"), QStringLiteral("Gudang Utama"));
     ds->post();
-    QCOMPARE(f.admin(QStringLiteral("select nama from lokasi_t where id=1")), QStringLiteral("Gudang Utama"));
+    QCOMPARE(f.admin(QStringLiteral("select nama from lokasi_t where id=1")),
+             QStringLiteral("Gudang Utama"));
     ds->setTag(1);
     ds->edit();
     ds->cancel();
@@ -106,7 +115,8 @@ private Q_SLOTS:
                                 << "hapus|ditolak|LOKASI|kode = TK";
     QTest::newRow("protected row asks first, then refuses")
         << 0 << "hapus456" << false
-        << QStringList{"Data terlindungi oleh system, tidak diperkenankan mengoreksi atau menghapusnya"}
+        << QStringList{"Data terlindungi oleh system, tidak diperkenankan mengoreksi atau "
+                       "menghapusnya"}
         << "hapus|diterima|LOKASI|kode = GDG";
   }
   void deletingNeedsTheDeletionCodeAndProtectedRowsStay() {
@@ -125,7 +135,8 @@ private Q_SLOTS:
     else
       QVERIFY_THROWS_EXCEPTION(db::Abort, ds->remove());
     QCOMPARE(ds->rowCount(), deleted ? 1 : 2);
-    QCOMPARE(f.admin(QStringLiteral("select count(*) from lokasi_t")), deleted ? QStringLiteral("1") : QStringLiteral("2"));
+    QCOMPARE(f.admin(QStringLiteral("select count(*) from lokasi_t")),
+             deleted ? QStringLiteral("1") : QStringLiteral("2"));
     QCOMPARE(prompts.texts(Kind::Message), messages);
     QCOMPARE(f.admin(QStringLiteral(
                  "select concat_ws('|', kode, hasil, jendela, baris) from log_kode_supervisor")),
@@ -135,7 +146,8 @@ private Q_SLOTS:
   }
 
   void cancellingAContactClosesItsLists() {
-    auto *kontak = new db::Dataset(&f.dm->server, QStringLiteral("SUPPLIER"), QStringLiteral("select * from lokasi_t"), f.dm.get());
+    auto *kontak = new db::Dataset(&f.dm->server, QStringLiteral("SUPPLIER"),
+                                   QStringLiteral("select * from lokasi_t"), f.dm.get());
     db::Dataset *alamat = f.dm->kontakalamat; // the module's own lists of the contact
     db::Dataset *person = f.dm->kontakperson;
     kontak->beforeEdit.add([this](db::Dataset &d) { f.dm->DATAbEditEx(d); });
@@ -152,8 +164,10 @@ private Q_SLOTS:
   }
 
   void aTransactionListOpensTheWindowOfItsCodeAndKeepsNoRow() {
-    auto *pp = new db::Dataset(&f.dm->server, QStringLiteral("PP"), QStringLiteral("select * from tr_t"), f.dm.get());
-    auto *hu = new db::Dataset(&f.dm->server, QStringLiteral("HU"), QStringLiteral("select * from tr_t where 1=0"), f.dm.get());
+    auto *pp = new db::Dataset(&f.dm->server, QStringLiteral("PP"),
+                               QStringLiteral("select * from tr_t"), f.dm.get());
+    auto *hu = new db::Dataset(&f.dm->server, QStringLiteral("HU"),
+                               QStringLiteral("select * from tr_t where 1=0"), f.dm.get());
     for (db::Dataset *list : {pp, hu}) {
       list->afterInsert.add([this](db::Dataset &d) { f.dm->TRAfterInsert(d); });
       list->afterEdit.add([this](db::Dataset &d) { f.dm->TRAfterEdit(d); });

@@ -29,10 +29,11 @@ private Q_SLOTS:
     f.start();
     dm().setWorkstationCode(QStringLiteral("K07"));
     const QString today = QDate::currentDate().toString(Qt::ISODate);
-    f.admin(QStringLiteral("insert into tr (id, notrans, kdtrans, tanggal, nilai) values "
-                           "(1, 'PB-1', 'PB', '%1 10:00', 1000), (2, 'PP-7', 'PP', '%1 11:00', 500),"
-                           "(3, 'KM-3', 'KM', '%1 12:00', 75), (4, 'PJ-2020', 'PJ', '2020-01-01', 9)")
-                .arg(today));
+    f.admin(
+        QStringLiteral("insert into tr (id, notrans, kdtrans, tanggal, nilai) values "
+                       "(1, 'PB-1', 'PB', '%1 10:00', 1000), (2, 'PP-7', 'PP', '%1 11:00', 500),"
+                       "(3, 'KM-3', 'KM', '%1 12:00', 75), (4, 'PJ-2020', 'PJ', '2020-01-01', 9)")
+            .arg(today));
   }
   void init() {
     for (const QString &code : TDM::transactionCodes())
@@ -106,7 +107,9 @@ private Q_SLOTS:
     QFETCH(QString, opened);
     QStringList windows;
     dm().registerTransactionWindow(code, [&](const QString &c, const QVariant &number) {
-      windows << c + u':' + (number.isValid() && !number.isNull() ? number.toString() : QStringLiteral("null"));
+      windows << c + u':' +
+                     (number.isValid() && !number.isNull() ? number.toString()
+                                                           : QStringLiteral("null"));
     });
     db::Dataset &list = *dm().transactionList(code);
     list.open();
@@ -121,7 +124,8 @@ private Q_SLOTS:
   }
 
   void deletingAListRowNeedsTheDeletionCode() {
-    f.admin(QStringLiteral("insert into tr (id, notrans, kdtrans, tanggal) values (9, 'KK-9', 'KK', now())"));
+    f.admin(QStringLiteral(
+        "insert into tr (id, notrans, kdtrans, tanggal) values (9, 'KK-9', 'KK', now())"));
     db::Dataset &kk = *dm().KK;
     kk.open();
     QCOMPARE(kk.rowCount(), 1);
@@ -139,11 +143,14 @@ private Q_SLOTS:
     const QString number = dm().requestTransNumber(QVariant(), QStringLiteral("PJ"));
     QVERIFY2(number.startsWith(QLatin1String("PJ-")), qPrintable(number));
     QCOMPARE(status(), number);
-    QCOMPARE(f.admin(QStringLiteral("select concat_ws('|', kdtrans, oleh, operator) from temptrans where notrans = '%1'").arg(number)),
+    QCOMPARE(f.admin(QStringLiteral("select concat_ws('|', kdtrans, oleh, operator) from temptrans "
+                                    "where notrans = '%1'")
+                         .arg(number)),
              QStringLiteral("PJ|K07|budi"));
     // asking again with that number gives it back; a number the server does not know, nothing
     QCOMPARE(dm().requestTransNumber(number, QStringLiteral("PJ")), number);
-    QCOMPARE(dm().requestTransNumber(QStringLiteral("PJ-0000-99999"), QStringLiteral("PJ")), QString());
+    QCOMPARE(dm().requestTransNumber(QStringLiteral("PJ-0000-99999"), QStringLiteral("PJ")),
+             QString());
     QCOMPARE(status(), QString());
   }
 
@@ -155,9 +162,11 @@ private Q_SLOTS:
     QTest::newRow("points, in lower case") << "gp" << QVariant() << "poin|null|K07|gp|budi";
     QTest::newRow("cash out") << "KK" << QVariant() << "kas|null|K07|KK|budi";
     QTest::newRow("payable") << "hu" << QVariant() << "kas|null|K07|hu|budi";
-    QTest::newRow("settlement with its number") << "PP" << QVariant("PP-7") << "kas|PP-7|K07|PP|budi";
+    QTest::newRow("settlement with its number")
+        << "PP" << QVariant("PP-7") << "kas|PP-7|K07|PP|budi";
     QTest::newRow("sale") << "PJ" << QVariant() << "trans|null|K07|PJ|budi";
-    QTest::newRow("stock opname with its number") << "OS" << QVariant("OS-1") << "trans|OS-1|K07|OS|budi";
+    QTest::newRow("stock opname with its number")
+        << "OS" << QVariant("OS-1") << "trans|OS-1|K07|OS|budi";
   }
   void theCodeChoosesTheNumberProcedure() {
     QFETCH(QString, code);
@@ -165,13 +174,22 @@ private Q_SLOTS:
     QFETCH(QString, answer);
     static const testdb::Params markers = [this] {
       const testdb::Params p = testdb::fresh(QStringLiteral("_markers"));
-      const QString args = QStringLiteral("IN notransx VARCHAR(50), IN kdpcx VARCHAR(10), IN kdtransx VARCHAR(5), IN operatorx VARCHAR(50)");
-      const QString says = QStringLiteral("SELECT CONCAT_WS('|', '%1', IFNULL(notransx, 'null'), kdpcx, kdtransx, operatorx) AS notrans;\n");
-      testdb::admin(p, QStringLiteral("DROP PROCEDURE calltrans; DROP PROCEDURE callkas; DROP PROCEDURE callpoin;\n") +
-                           QStringLiteral("CREATE PROCEDURE calltrans(%1, OUT hasil VARCHAR(50)) ").arg(args) + says.arg("trans") +
-                           QStringLiteral("CREATE PROCEDURE callkas(%1, OUT hasil VARCHAR(50)) ").arg(args) + says.arg("kas") +
-                           QStringLiteral("CREATE PROCEDURE callpoin(%1, IN idlokasix INT, IN idpegawaix INT, OUT hasil VARCHAR(50)) ").arg(args) +
-                           says.arg("poin"));
+      const QString args = QStringLiteral("IN notransx VARCHAR(50), IN kdpcx VARCHAR(10), IN "
+                                          "kdtransx VARCHAR(5), IN operatorx VARCHAR(50)");
+      const QString says = QStringLiteral("SELECT CONCAT_WS('|', '%1', IFNULL(notransx, 'null'), "
+                                          "kdpcx, kdtransx, operatorx) AS notrans;\n");
+      testdb::admin(
+          p,
+          QStringLiteral(
+              "DROP PROCEDURE calltrans; DROP PROCEDURE callkas; DROP PROCEDURE callpoin;\n") +
+              QStringLiteral("CREATE PROCEDURE calltrans(%1, OUT hasil VARCHAR(50)) ").arg(args) +
+              says.arg("trans") +
+              QStringLiteral("CREATE PROCEDURE callkas(%1, OUT hasil VARCHAR(50)) ").arg(args) +
+              says.arg("kas") +
+              QStringLiteral("CREATE PROCEDURE callpoin(%1, IN idlokasix INT, IN idpegawaix INT, "
+                             "OUT hasil VARCHAR(50)) ")
+                  .arg(args) +
+              says.arg("poin"));
       return p;
     }();
     useDatabase(markers);

@@ -1,5 +1,5 @@
-#include "dbfixture.h"
 #include "db/resultset.h"
+#include "dbfixture.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -25,15 +25,15 @@ class TestConnection : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     f.start();
-    f.admin(QStringLiteral(
-        "create table t (id int primary key, nama varchar(60), nilai decimal(18,2));"
-        "insert into t values (1,'satu',10.50),(2,'dua',20),(3,'tiga',NULL);\n"
-        "delimiter //\n"
-        "create procedure p_nomor(in a varchar(20), out hasil varchar(40)) begin "
-        "set hasil = concat(a, '-001'); select hasil; end//\n"
-        "create procedure p_tolak(in pesan varchar(200)) begin "
-        "signal sqlstate '45000' set message_text = pesan; end//\n"
-        "delimiter ;"));
+    f.admin(
+        QStringLiteral("create table t (id int primary key, nama varchar(60), nilai decimal(18,2));"
+                       "insert into t values (1,'satu',10.50),(2,'dua',20),(3,'tiga',NULL);\n"
+                       "delimiter //\n"
+                       "create procedure p_nomor(in a varchar(20), out hasil varchar(40)) begin "
+                       "set hasil = concat(a, '-001'); select hasil; end//\n"
+                       "create procedure p_tolak(in pesan varchar(200)) begin "
+                       "signal sqlstate '45000' set message_text = pesan; end//\n"
+                       "delimiter ;"));
   }
 
   void statementsConnectWhenTheyNeedTo() {
@@ -50,12 +50,14 @@ private Q_SLOTS:
   }
 
   void aProcedureCallReturnsItsRowWithParametersByName() {
-    const StatementResult r = f.connection->execute(
-        QStringLiteral("CALL p_nomor(:Awal, @hasil)"), {{QStringLiteral("awal"), QStringLiteral("PJ")}});
+    const StatementResult r =
+        f.connection->execute(QStringLiteral("CALL p_nomor(:Awal, @hasil)"),
+                              {{QStringLiteral("awal"), QStringLiteral("PJ")}});
     QVERIFY(r.rows);
     QCOMPARE(cell(r).toString(), QStringLiteral("PJ-001"));
     // The connection is in step afterwards, and the OUT variable holds the same.
-    QCOMPARE(f.connection->scalar(QStringLiteral("select @hasil")).toString(), QStringLiteral("PJ-001"));
+    QCOMPARE(f.connection->scalar(QStringLiteral("select @hasil")).toString(),
+             QStringLiteral("PJ-001"));
   }
 
   void anErrorInAnyResultIsAnError() {
@@ -69,7 +71,8 @@ private Q_SLOTS:
   }
 
   void valuesRoundTripWithTheirTypes() {
-    f.connection->execute(QStringLiteral("create temporary table v (d date, dt datetime, s varchar(20), m decimal(18,2), b varbinary(4))"));
+    f.connection->execute(QStringLiteral("create temporary table v (d date, dt datetime, s "
+                                         "varchar(20), m decimal(18,2), b varbinary(4))"));
     f.connection->execute(QStringLiteral("insert into v values (:d, :dt, :s, :m, :b)"),
                           {{QStringLiteral("d"), QDate(2024, 2, 29)},
                            {QStringLiteral("dt"), QDateTime(QDate(2024, 8, 17), QTime(23, 59, 30))},
@@ -94,12 +97,14 @@ private Q_SLOTS:
   }
   void quotedTextCannotBreakOutOfItsLiteral() {
     QFETCH(QString, value);
-    const QString built = QStringLiteral("select count(*) from t where nama = ") + sql::quoted(value);
+    const QString built =
+        QStringLiteral("select count(*) from t where nama = ") + sql::quoted(value);
     QCOMPARE(f.connection->scalar(built).toInt(), 0);
     // And the same text is stored exactly as typed.
     f.connection->execute(QStringLiteral("update t set nama = ") + sql::quoted(value) +
                           QStringLiteral(" where id = 3"));
-    QCOMPARE(f.connection->scalar(QStringLiteral("select nama from t where id = 3")).toString(), value);
+    QCOMPARE(f.connection->scalar(QStringLiteral("select nama from t where id = 3")).toString(),
+             value);
   }
 
   void theErrorHookDecidesBetweenRaiseAndSilentAbort() {
@@ -110,7 +115,8 @@ private Q_SLOTS:
       return e.text().contains(QStringLiteral("diam")) ? Action::Abort : Action::Raise;
     });
     try {
-      c.execute(QStringLiteral("call p_tolak(:t)"), {{QStringLiteral("t"), QStringLiteral("CEKSTOK: stok tidak cukup")}});
+      c.execute(QStringLiteral("call p_tolak(:t)"),
+                {{QStringLiteral("t"), QStringLiteral("CEKSTOK: stok tidak cukup")}});
       QFAIL("no error");
     } catch (const DbError &e) {
       QCOMPARE(e.code(), 1644);
@@ -147,7 +153,9 @@ private Q_SLOTS:
     QCOMPARE(asked, 1);
     QVERIFY(c.threadId() != before);
     // The new session got the session settings again.
-    QVERIFY(c.scalar(QStringLiteral("select @@sql_mode")).toString().contains(QStringLiteral("NO_BACKSLASH_ESCAPES")));
+    QVERIFY(c.scalar(QStringLiteral("select @@sql_mode"))
+                .toString()
+                .contains(QStringLiteral("NO_BACKSLASH_ESCAPES")));
     c.connectionLost.remove(id);
     c.setErrorHook(nullptr);
   }
@@ -179,14 +187,19 @@ private Q_SLOTS:
   void aConnectionLostInsideATransactionIsNeverRepeated() {
     Connection &c = *f.connection;
     int asked = 0;
-    c.setErrorHook([&](const DbError &) { ++asked; return Action::Retry; });
+    c.setErrorHook([&](const DbError &) {
+      ++asked;
+      return Action::Retry;
+    });
     c.startTransaction();
     c.execute(QStringLiteral("update t set nilai = 99 where id = 1"));
     f.admin(QStringLiteral("KILL %1").arg(c.threadId()));
-    QVERIFY_THROWS_EXCEPTION(DbError, c.execute(QStringLiteral("update t set nilai = 98 where id = 2")));
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             c.execute(QStringLiteral("update t set nilai = 98 where id = 2")));
     QCOMPARE(asked, 0);
     QVERIFY(!c.inTransaction());
-    QCOMPARE(f.admin(QStringLiteral("select nilai from t where id = 1")).trimmed(), QStringLiteral("10.50"));
+    QCOMPARE(f.admin(QStringLiteral("select nilai from t where id = 1")).trimmed(),
+             QStringLiteral("10.50"));
     c.setErrorHook(nullptr);
   }
 

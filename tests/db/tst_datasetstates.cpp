@@ -69,10 +69,12 @@ private Q_SLOTS:
   void initTestCase() { f.start(); }
 
   void init() {
-    f.admin(QStringLiteral("drop table if exists satuan_t;"
-                           "create table satuan_t (id int auto_increment primary key, kode varchar(10) not null,"
-                           " nama varchar(40));"
-                           "insert into satuan_t (id, kode, nama) values (1,'PCS','Pieces'),(2,'BOX','Kotak'),(3,'LSN','Lusin');"));
+    f.admin(QStringLiteral(
+        "drop table if exists satuan_t;"
+        "create table satuan_t (id int auto_increment primary key, kode varchar(10) not null,"
+        " nama varchar(40));"
+        "insert into satuan_t (id, kode, nama) values "
+        "(1,'PCS','Pieces'),(2,'BOX','Kotak'),(3,'LSN','Lusin');"));
   }
 
   void operationInState_data() {
@@ -90,46 +92,60 @@ private Q_SLOTS:
     auto row = [](const char *name, const char *start, const char *op, const char *abortIn,
                   QStringList events, const char *end, const QString &server) {
       QTest::newRow(name) << QString::fromLatin1(start) << QString::fromLatin1(op)
-                          << QString::fromLatin1(abortIn) << events << QString::fromLatin1(end) << server;
+                          << QString::fromLatin1(abortIn) << events << QString::fromLatin1(end)
+                          << server;
     };
-    const QStringList newRow{"beforeInsert", "beforeScroll", "onNewRecord", "afterInsert", "afterScroll"};
+    const QStringList newRow{"beforeInsert", "beforeScroll", "onNewRecord", "afterInsert",
+                             "afterScroll"};
 
     row("open", "inactive", "open", "", {"beforeOpen", "afterOpen", "afterScroll"}, "browse", same);
     row("open, abort", "inactive", "open", "beforeOpen", {"beforeOpen"}, "inactive", same);
     row("close", "browse", "close", "", {"beforeClose", "afterClose"}, "inactive", same);
     row("close, abort", "browse", "close", "beforeClose", {"beforeClose"}, "browse", same);
-    row("close drops an edit", "edit-changed", "close", "", {"beforeClose", "afterClose"}, "inactive", same);
+    row("close drops an edit", "edit-changed", "close", "", {"beforeClose", "afterClose"},
+        "inactive", same);
     row("edit", "browse", "edit", "", {"beforeEdit", "afterEdit"}, "edit", same);
     row("edit, abort", "browse", "edit", "beforeEdit", {"beforeEdit"}, "browse", same);
     row("edit while editing", "edit-changed", "edit", "", {}, "edit", same);
     row("append", "browse", "append", "", newRow, "insert", same);
-    row("append, abort before insert", "browse", "append", "beforeInsert", {"beforeInsert"}, "browse", same);
-    row("append, abort before scroll", "browse", "append", "beforeScroll", {"beforeInsert", "beforeScroll"}, "browse", same);
+    row("append, abort before insert", "browse", "append", "beforeInsert", {"beforeInsert"},
+        "browse", same);
+    row("append, abort before scroll", "browse", "append", "beforeScroll",
+        {"beforeInsert", "beforeScroll"}, "browse", same);
     row("append, abort on new record", "browse", "append", "onNewRecord",
         {"beforeInsert", "beforeScroll", "onNewRecord"}, "browse", same);
     row("append posts a changed edit", "edit-changed", "append", "",
         QStringList{"beforePost", "afterPost"} + newRow, "insert", edited);
-    row("append, abort in the post before it", "edit-changed", "append", "beforePost", {"beforePost"}, "edit", same);
+    row("append, abort in the post before it", "edit-changed", "append", "beforePost",
+        {"beforePost"}, "edit", same);
     row("post in browse", "browse", "post", "", {}, "browse", same);
     row("post an edit", "edit-changed", "post", "", {"beforePost", "afterPost"}, "browse", edited);
     row("post an edit, abort", "edit-changed", "post", "beforePost", {"beforePost"}, "edit", same);
-    row("post a new row", "insert-changed", "post", "", {"beforePost", "afterPost"}, "browse", added);
-    row("post a new row, abort", "insert-changed", "post", "beforePost", {"beforePost"}, "insert", same);
-    row("cancel an edit", "edit-changed", "cancel", "", {"beforeCancel", "afterCancel"}, "browse", same);
+    row("post a new row", "insert-changed", "post", "", {"beforePost", "afterPost"}, "browse",
+        added);
+    row("post a new row, abort", "insert-changed", "post", "beforePost", {"beforePost"}, "insert",
+        same);
+    row("cancel an edit", "edit-changed", "cancel", "", {"beforeCancel", "afterCancel"}, "browse",
+        same);
     row("cancel, abort", "edit-changed", "cancel", "beforeCancel", {"beforeCancel"}, "edit", same);
-    row("cancel a new row", "insert-changed", "cancel", "", {"beforeCancel", "afterCancel"}, "browse", same);
+    row("cancel a new row", "insert-changed", "cancel", "", {"beforeCancel", "afterCancel"},
+        "browse", same);
     row("cancel in browse", "browse", "cancel", "", {}, "browse", same);
-    row("remove", "browse", "remove", "", {"beforeDelete", "beforeScroll", "afterDelete", "afterScroll"}, "browse", deleted);
+    row("remove", "browse", "remove", "",
+        {"beforeDelete", "beforeScroll", "afterDelete", "afterScroll"}, "browse", deleted);
     row("remove, abort", "browse", "remove", "beforeDelete", {"beforeDelete"}, "browse", same);
-    row("remove, abort before scroll", "browse", "remove", "beforeScroll", {"beforeDelete", "beforeScroll"}, "browse", same);
-    row("remove a new row cancels it", "insert-changed", "remove", "", {"beforeCancel", "afterCancel"}, "browse", same);
+    row("remove, abort before scroll", "browse", "remove", "beforeScroll",
+        {"beforeDelete", "beforeScroll"}, "browse", same);
+    row("remove a new row cancels it", "insert-changed", "remove", "",
+        {"beforeCancel", "afterCancel"}, "browse", same);
     row("next", "browse", "next", "", {"beforeScroll", "afterScroll"}, "browse", same);
     row("next, abort", "browse", "next", "beforeScroll", {"beforeScroll"}, "browse", same);
     row("next posts a changed edit", "edit-changed", "next", "",
         {"beforePost", "afterPost", "beforeScroll", "afterScroll"}, "browse", edited);
     row("next cancels an unchanged edit", "edit-unchanged", "next", "",
         {"beforeCancel", "afterCancel", "beforeScroll", "afterScroll"}, "browse", same);
-    row("next, abort in the post", "edit-changed", "next", "beforePost", {"beforePost"}, "edit", same);
+    row("next, abort in the post", "edit-changed", "next", "beforePost", {"beforePost"}, "edit",
+        same);
     row("refresh", "browse", "refresh", "", {"beforeRefresh", "afterRefresh"}, "browse", same);
     row("refresh, abort", "browse", "refresh", "beforeRefresh", {"beforeRefresh"}, "browse", same);
     row("refresh posts a changed edit", "edit-changed", "refresh", "",
@@ -144,7 +160,8 @@ private Q_SLOTS:
     QFETCH(QString, end);
     QFETCH(QString, server);
 
-    Dataset ds(f.connection.get(), QStringLiteral("SATUAN"), QStringLiteral("select * from satuan_t order by id"));
+    Dataset ds(f.connection.get(), QStringLiteral("SATUAN"),
+               QStringLiteral("select * from satuan_t order by id"));
     ds.setUpdateTable(QStringLiteral("satuan_t"));
     if (start != QLatin1String("inactive"))
       ds.open();
@@ -159,28 +176,41 @@ private Q_SLOTS:
     }
     const int rowsBefore = ds.rowCount();
     const int currentBefore = ds.currentRow();
-    const QString valueBefore = ds.isActive() ? ds.value(QStringLiteral("nama")).toString() : QString();
+    const QString valueBefore =
+        ds.isActive() ? ds.value(QStringLiteral("nama")).toString() : QString();
 
     Recorder rec;
     rec.abortIn = abortIn;
     rec.attach(ds);
     try {
-      if (operation == QLatin1String("open")) ds.open();
-      else if (operation == QLatin1String("close")) ds.close();
-      else if (operation == QLatin1String("edit")) ds.edit();
-      else if (operation == QLatin1String("append")) ds.append();
-      else if (operation == QLatin1String("post")) ds.post();
-      else if (operation == QLatin1String("cancel")) ds.cancel();
-      else if (operation == QLatin1String("remove")) ds.remove();
-      else if (operation == QLatin1String("next")) ds.next();
-      else if (operation == QLatin1String("refresh")) ds.refresh();
+      if (operation == QLatin1String("open"))
+        ds.open();
+      else if (operation == QLatin1String("close"))
+        ds.close();
+      else if (operation == QLatin1String("edit"))
+        ds.edit();
+      else if (operation == QLatin1String("append"))
+        ds.append();
+      else if (operation == QLatin1String("post"))
+        ds.post();
+      else if (operation == QLatin1String("cancel"))
+        ds.cancel();
+      else if (operation == QLatin1String("remove"))
+        ds.remove();
+      else if (operation == QLatin1String("next"))
+        ds.next();
+      else if (operation == QLatin1String("refresh"))
+        ds.refresh();
       QVERIFY2(abortIn.isEmpty(), "the Abort did not reach the caller");
     } catch (const Abort &) {
       QVERIFY2(!abortIn.isEmpty(), "an Abort came from nowhere");
     }
     QCOMPARE(rec.events, events);
     QCOMPARE(QString::fromLatin1(stateName(ds.state())), end);
-    QCOMPARE(f.admin(QStringLiteral("select group_concat(concat(id,':',nama) order by id) from satuan_t")).trimmed(), server);
+    QCOMPARE(f.admin(QStringLiteral(
+                         "select group_concat(concat(id,':',nama) order by id) from satuan_t"))
+                 .trimmed(),
+             server);
     if (!abortIn.isEmpty() && ds.isActive()) {
       // Cancelled: the same rows, the same row, the same value.
       QCOMPARE(ds.rowCount(), rowsBefore);
@@ -190,23 +220,29 @@ private Q_SLOTS:
   }
 
   void fieldChangesAreAnnouncedWithTheField() {
-    Dataset ds(f.connection.get(), QStringLiteral("SATUAN"), QStringLiteral("select * from satuan_t order by id"));
+    Dataset ds(f.connection.get(), QStringLiteral("SATUAN"),
+               QStringLiteral("select * from satuan_t order by id"));
     ds.open();
     QStringList changes;
-    ds.onFieldChange.add([&](Dataset &d, Field &fld) { changes << fld.name() + u'=' + d.value(fld.name()).toString(); });
-    ds.onNewRecord.add([](Dataset &d) { d.setValue(QStringLiteral("KODE"), QStringLiteral("NEW")); });
+    ds.onFieldChange.add([&](Dataset &d, Field &fld) {
+      changes << fld.name() + u'=' + d.value(fld.name()).toString();
+    });
+    ds.onNewRecord.add(
+        [](Dataset &d) { d.setValue(QStringLiteral("KODE"), QStringLiteral("NEW")); });
     ds.append();
     ds.field(QStringLiteral("Nama")).setValue(QStringLiteral("x"));
     QCOMPARE(changes, (QStringList{"kode=NEW", "nama=x"}));
     QVERIFY_THROWS_EXCEPTION(DbError, ds.setValue(QStringLiteral("tidak_ada"), 1));
     ds.cancel();
-    QVERIFY_THROWS_EXCEPTION(DbError, ds.setValue(QStringLiteral("nama"), QStringLiteral("no edit")));
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             ds.setValue(QStringLiteral("nama"), QStringLiteral("no edit")));
   }
 
   // Sums over the rows (a grid's footer) are taken as rows come and go: a dropped new row must
   // already be gone from what they read, and so must its defaults.
   void aDroppedNewRowIsGoneForThoseWhoHearOfIt() {
-    Dataset ds(f.connection.get(), QStringLiteral("SATUAN"), QStringLiteral("select * from satuan_t order by id"));
+    Dataset ds(f.connection.get(), QStringLiteral("SATUAN"),
+               QStringLiteral("select * from satuan_t order by id"));
     ds.open();
     ds.last();
     QStringList seen;
@@ -216,7 +252,8 @@ private Q_SLOTS:
         codes << ds.valueAt(r, ds.field(QStringLiteral("kode")).index()).toString();
       seen << codes.join(u',') + u'/' + QLatin1String(stateName(ds.state()));
     });
-    ds.onNewRecord.add([](Dataset &d) { d.setValue(QStringLiteral("kode"), QStringLiteral("NEW")); });
+    ds.onNewRecord.add(
+        [](Dataset &d) { d.setValue(QStringLiteral("kode"), QStringLiteral("NEW")); });
     ds.append();
     QVERIFY(!ds.isModified()); // defaults are no change of the operator's
     ds.cancel();
@@ -225,7 +262,8 @@ private Q_SLOTS:
   }
 
   void aFailedPostLeavesTheRowInEditAndTellsThePostErrorHandlers() {
-    Dataset ds(f.connection.get(), QStringLiteral("SATUAN"), QStringLiteral("select * from satuan_t order by id"));
+    Dataset ds(f.connection.get(), QStringLiteral("SATUAN"),
+               QStringLiteral("select * from satuan_t order by id"));
     ds.setUpdateTable(QStringLiteral("satuan_t"));
     ds.open();
     QList<int> codes;

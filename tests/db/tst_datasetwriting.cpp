@@ -24,14 +24,17 @@ private Q_SLOTS:
         "create table brg_t (id int auto_increment primary key, kode varchar(20) not null unique,"
         " nama varchar(60), harga decimal(18,2), dibuat datetime default current_timestamp,"
         " label varchar(90) as (concat(nama,' (',kode,')')) virtual);"
-        "insert into brg_t (id,kode,nama,harga) values (1,'A1','Ban dalam',15000),(2,'B2','Kecap',7500.5),"
+        "insert into brg_t (id,kode,nama,harga) values (1,'A1','Ban "
+        "dalam',15000),(2,'B2','Kecap',7500.5),"
         " (3,'C3','Ban luar',85000);"
-        "create table sat_t (id int auto_increment primary key, idbarang int not null, satuan varchar(10), isi int);"
+        "create table sat_t (id int auto_increment primary key, idbarang int not null, satuan "
+        "varchar(10), isi int);"
         "insert into sat_t (idbarang,satuan,isi) values (1,'PCS',1),(1,'LSN',12),(2,'BTL',1);"));
   }
 
   void generatedStatementsWriteOnlyWhatChanged() {
-    Dataset ds(f.connection.get(), QStringLiteral("BARANG"), QStringLiteral("select * from brg_t order by id"));
+    Dataset ds(f.connection.get(), QStringLiteral("BARANG"),
+               QStringLiteral("select * from brg_t order by id"));
     ds.setUpdateTable(QStringLiteral("brg_t"));
     ds.open();
     // Update: only the changed column; a value changed behind our back in another column stays.
@@ -39,7 +42,8 @@ private Q_SLOTS:
     ds.edit();
     ds.setValue(QStringLiteral("nama"), QStringLiteral("Ban dalam 17\""));
     ds.post();
-    QCOMPARE(rows(QStringLiteral("select concat(nama,'|',harga) from brg_t where id=1")), QStringLiteral("Ban dalam 17\"|16000.00"));
+    QCOMPARE(rows(QStringLiteral("select concat(nama,'|',harga) from brg_t where id=1")),
+             QStringLiteral("Ban dalam 17\"|16000.00"));
     // Insert: the server's auto-increment key comes back into the row.
     ds.append();
     ds.setValue(QStringLiteral("kode"), QStringLiteral("D'4"));
@@ -47,11 +51,13 @@ private Q_SLOTS:
     ds.post();
     QCOMPARE(ds.value(QStringLiteral("id")).toInt(), 4);
     QCOMPARE(ds.value(QStringLiteral("harga")).toDouble(), 1234.57);
-    QCOMPARE(rows(QStringLiteral("select concat(kode,'|',harga) from brg_t where id=4")), QStringLiteral("D'4|1234.57"));
+    QCOMPARE(rows(QStringLiteral("select concat(kode,'|',harga) from brg_t where id=4")),
+             QStringLiteral("D'4|1234.57"));
     // Delete by key.
     ds.locate(QStringLiteral("kode"), QStringLiteral("B2"));
     ds.remove();
-    QCOMPARE(rows(QStringLiteral("select group_concat(id order by id) from brg_t")), QStringLiteral("1,3,4"));
+    QCOMPARE(rows(QStringLiteral("select group_concat(id order by id) from brg_t")),
+             QStringLiteral("1,3,4"));
     QCOMPARE(ds.rowCount(), 3);
   }
 
@@ -82,7 +88,8 @@ private Q_SLOTS:
   }
 
   void anUpdateOfARowGoneFromTheServerIsAnErrorNotASuccess() {
-    Dataset ds(f.connection.get(), QStringLiteral("BARANG"), QStringLiteral("select * from brg_t order by id"));
+    Dataset ds(f.connection.get(), QStringLiteral("BARANG"),
+               QStringLiteral("select * from brg_t order by id"));
     ds.setUpdateTable(QStringLiteral("brg_t"), {QStringLiteral("id")});
     ds.open();
     f.admin(QStringLiteral("delete from brg_t where id = 1"));
@@ -93,7 +100,8 @@ private Q_SLOTS:
   }
 
   void optimisticLockingRefusesAChangeMadeElsewhere() {
-    Dataset ds(f.connection.get(), QStringLiteral("BARANG"), QStringLiteral("select * from brg_t order by id"));
+    Dataset ds(f.connection.get(), QStringLiteral("BARANG"),
+               QStringLiteral("select * from brg_t order by id"));
     ds.setUpdateTable(QStringLiteral("brg_t"));
     ds.setOptimisticLocking(true);
     ds.open();
@@ -101,21 +109,24 @@ private Q_SLOTS:
     ds.edit();
     ds.setValue(QStringLiteral("nama"), QStringLiteral("Ban dalam (toko)"));
     QVERIFY_THROWS_EXCEPTION(DbError, ds.post());
-    QCOMPARE(rows(QStringLiteral("select nama from brg_t where id=1")), QStringLiteral("Ban dalam (gudang)"));
+    QCOMPARE(rows(QStringLiteral("select nama from brg_t where id=1")),
+             QStringLiteral("Ban dalam (gudang)"));
   }
 
   void explicitStatementsTakeFieldsOldValuesAndParameters() {
     Dataset ds(f.connection.get(), QStringLiteral("BARANG"),
                QStringLiteral("select * from brg_t where harga >= :minimal order by id"));
     ds.setParam(QStringLiteral("MINIMAL"), 0);
-    ds.setStatement(Statement::Update, QStringLiteral(
-        "update brg_t set kode = :kode, nama = concat(:nama, ' @', :minimal) where kode = :OLD_KODE"));
+    ds.setStatement(Statement::Update,
+                    QStringLiteral("update brg_t set kode = :kode, nama = concat(:nama, ' @', "
+                                   ":minimal) where kode = :OLD_KODE"));
     ds.setStatement(Statement::Delete, QStringLiteral("DELETE FROM brg_t\nWHERE\n  ID = :Old_ID"));
     ds.open();
     ds.edit();
     ds.setValue(QStringLiteral("kode"), QStringLiteral("A1-BARU"));
     ds.post();
-    QCOMPARE(rows(QStringLiteral("select concat(kode,'|',nama) from brg_t where id=1")), QStringLiteral("A1-BARU|Ban dalam @0"));
+    QCOMPARE(rows(QStringLiteral("select concat(kode,'|',nama) from brg_t where id=1")),
+             QStringLiteral("A1-BARU|Ban dalam @0"));
     ds.last();
     ds.remove();
     QCOMPARE(rows(QStringLiteral("select count(*) from brg_t")), QStringLiteral("2"));
@@ -129,10 +140,12 @@ private Q_SLOTS:
   }
 
   void oneRowIsReadBackAfterWritingAndBeforeEditing() {
-    Dataset ds(f.connection.get(), QStringLiteral("BARANG"), QStringLiteral("select * from brg_t order by id"));
+    Dataset ds(f.connection.get(), QStringLiteral("BARANG"),
+               QStringLiteral("select * from brg_t order by id"));
     ds.setUpdateTable(QStringLiteral("brg_t"));
     ds.setStatement(Statement::Refresh, QStringLiteral("select * from brg_t where id = :ID"));
-    ds.setRefreshOptions(Dataset::RefreshAfterInsert | Dataset::RefreshAfterUpdate | Dataset::RefreshBeforeEdit);
+    ds.setRefreshOptions(Dataset::RefreshAfterInsert | Dataset::RefreshAfterUpdate |
+                         Dataset::RefreshBeforeEdit);
     ds.open();
     // After insert: what the server computed shows at once.
     ds.append();
@@ -151,7 +164,8 @@ private Q_SLOTS:
     ds.post();
     QCOMPARE(ds.value(QStringLiteral("label")).toString(), QStringLiteral("Ban (A1)"));
     // On request, with the generated statement when none is given.
-    Dataset gen(f.connection.get(), QStringLiteral("G"), QStringLiteral("select * from brg_t order by id"));
+    Dataset gen(f.connection.get(), QStringLiteral("G"),
+                QStringLiteral("select * from brg_t order by id"));
     gen.setUpdateTable(QStringLiteral("brg_t"));
     gen.open();
     f.admin(QStringLiteral("update brg_t set nama = 'Ban X' where id = 1"));
@@ -160,9 +174,11 @@ private Q_SLOTS:
   }
 
   void aWrittenRowComesBackInTheSameRoundTrip() {
-    Dataset ds(f.connection.get(), QStringLiteral("BARANG"), QStringLiteral("select * from brg_t order by id"));
+    Dataset ds(f.connection.get(), QStringLiteral("BARANG"),
+               QStringLiteral("select * from brg_t order by id"));
     ds.setUpdateTable(QStringLiteral("brg_t"));
-    ds.setStatement(Statement::Refresh, QStringLiteral("select * from brg_t where id = :ID and harga < 1000000"));
+    ds.setStatement(Statement::Refresh,
+                    QStringLiteral("select * from brg_t where id = :ID and harga < 1000000"));
     ds.setRefreshOptions(Dataset::RefreshAfterInsert | Dataset::RefreshAfterUpdate);
     ds.open();
     const auto trips = [this] { return f.connection->roundTrips(); };
@@ -186,7 +202,8 @@ private Q_SLOTS:
     ds.setValue(QStringLiteral("harga"), 2000000);
     QVERIFY_THROWS_EXCEPTION(DbError, ds.post());
     QCOMPARE(ds.state(), State::Browse);
-    QCOMPARE(rows(QStringLiteral("select harga from brg_t where id = 7")), QStringLiteral("2000000.00"));
+    QCOMPARE(rows(QStringLiteral("select harga from brg_t where id = 7")),
+             QStringLiteral("2000000.00"));
     // A refused write reads nothing back and keeps the row in edit.
     ds.append();
     ds.setValue(QStringLiteral("id"), 8);
@@ -197,11 +214,13 @@ private Q_SLOTS:
   }
 
   void cachedUpdatesWaitForApplyAndCanBeCancelled() {
-    Dataset ds(f.connection.get(), QStringLiteral("BARANG"), QStringLiteral("select * from brg_t order by id"));
+    Dataset ds(f.connection.get(), QStringLiteral("BARANG"),
+               QStringLiteral("select * from brg_t order by id"));
     ds.setUpdateTable(QStringLiteral("brg_t"));
     ds.setCachedUpdates(true);
     ds.open();
-    const QString before = rows(QStringLiteral("select group_concat(concat(id,kode,nama) order by id) from brg_t"));
+    const QString before =
+        rows(QStringLiteral("select group_concat(concat(id,kode,nama) order by id) from brg_t"));
     ds.edit();
     ds.setValue(QStringLiteral("nama"), QStringLiteral("diubah"));
     ds.post();
@@ -211,7 +230,9 @@ private Q_SLOTS:
     ds.setValue(QStringLiteral("kode"), QStringLiteral("N1"));
     ds.post();
     QVERIFY(ds.updatesPending());
-    QCOMPARE(rows(QStringLiteral("select group_concat(concat(id,kode,nama) order by id) from brg_t")), before);
+    QCOMPARE(
+        rows(QStringLiteral("select group_concat(concat(id,kode,nama) order by id) from brg_t")),
+        before);
 
     ds.cancelUpdates();
     QVERIFY(!ds.updatesPending());
@@ -231,13 +252,16 @@ private Q_SLOTS:
     ds.post();
     ds.applyUpdates();
     QVERIFY(!ds.updatesPending());
-    QCOMPARE(rows(QStringLiteral("select group_concat(concat(kode,':',coalesce(nama,'-')) order by id) from brg_t")),
-             QStringLiteral("A1:diubah,C3:Ban luar,N1:-"));
+    QCOMPARE(
+        rows(QStringLiteral(
+            "select group_concat(concat(kode,':',coalesce(nama,'-')) order by id) from brg_t")),
+        QStringLiteral("A1:diubah,C3:Ban luar,N1:-"));
     QCOMPARE(ds.value(QStringLiteral("id")).toInt(), 4);
   }
 
   void aFailingApplyWritesNothingAndKeepsTheChanges() {
-    Dataset ds(f.connection.get(), QStringLiteral("BARANG"), QStringLiteral("select * from brg_t order by id"));
+    Dataset ds(f.connection.get(), QStringLiteral("BARANG"),
+               QStringLiteral("select * from brg_t order by id"));
     ds.setUpdateTable(QStringLiteral("brg_t"));
     ds.setCachedUpdates(true);
     ds.open();
@@ -248,7 +272,8 @@ private Q_SLOTS:
     ds.setValue(QStringLiteral("kode"), QStringLiteral("B2")); // duplicate code
     ds.post();
     QVERIFY_THROWS_EXCEPTION(DbError, ds.applyUpdates());
-    QCOMPARE(rows(QStringLiteral("select nama from brg_t where id=1")), QStringLiteral("Ban dalam"));
+    QCOMPARE(rows(QStringLiteral("select nama from brg_t where id=1")),
+             QStringLiteral("Ban dalam"));
     QVERIFY(ds.updatesPending());
     QVERIFY(!f.connection->inTransaction());
     QCOMPARE(ds.state(), State::Browse); // the new row is still there: correct it and apply again
@@ -256,14 +281,17 @@ private Q_SLOTS:
     ds.setValue(QStringLiteral("kode"), QStringLiteral("B3"));
     ds.post();
     ds.applyUpdates();
-    QCOMPARE(rows(QStringLiteral("select group_concat(kode order by id) from brg_t")), QStringLiteral("A1,B2,C3,B3"));
+    QCOMPARE(rows(QStringLiteral("select group_concat(kode order by id) from brg_t")),
+             QStringLiteral("A1,B2,C3,B3"));
   }
 
   void severalDatasetsApplyTogetherOrNotAtAll() {
-    Dataset items(f.connection.get(), QStringLiteral("BARANG"), QStringLiteral("select * from brg_t order by id"));
+    Dataset items(f.connection.get(), QStringLiteral("BARANG"),
+                  QStringLiteral("select * from brg_t order by id"));
     items.setUpdateTable(QStringLiteral("brg_t"));
     items.setCachedUpdates(true);
-    Dataset units(f.connection.get(), QStringLiteral("SATUAN"), QStringLiteral("select * from sat_t order by id"));
+    Dataset units(f.connection.get(), QStringLiteral("SATUAN"),
+                  QStringLiteral("select * from sat_t order by id"));
     units.setUpdateTable(QStringLiteral("sat_t"));
     units.setCachedUpdates(true);
     items.open();
@@ -276,7 +304,8 @@ private Q_SLOTS:
     units.post();
     // The second fails: the first is not written either, and both keep their changes.
     QVERIFY_THROWS_EXCEPTION(DbError, Dataset::applyUpdates({&items, &units}));
-    QCOMPARE(rows(QStringLiteral("select nama from brg_t where id=1")), QStringLiteral("Ban dalam"));
+    QCOMPARE(rows(QStringLiteral("select nama from brg_t where id=1")),
+             QStringLiteral("Ban dalam"));
     QVERIFY(items.updatesPending());
     QVERIFY(units.updatesPending());
     QVERIFY(!f.connection->inTransaction());
@@ -285,13 +314,16 @@ private Q_SLOTS:
     units.post();
     Dataset::applyUpdates({&items, &units});
     QVERIFY(!items.updatesPending() && !units.updatesPending());
-    QCOMPARE(rows(QStringLiteral("select (select nama from brg_t where id=1), (select idbarang from sat_t where id=1)")),
-             QStringLiteral("pertama\t2"));
+    QCOMPARE(
+        rows(QStringLiteral(
+            "select (select nama from brg_t where id=1), (select idbarang from sat_t where id=1)")),
+        QStringLiteral("pertama\t2"));
   }
 
   void parametersByNameIgnoreCaseAndRepeat() {
     Dataset ds(f.connection.get(), QStringLiteral("Q"),
-               QStringLiteral("select * from brg_t where kode = :Kode or nama like concat('%', :KODE, '%') or id = :id"));
+               QStringLiteral("select * from brg_t where kode = :Kode or nama like concat('%', "
+                              ":KODE, '%') or id = :id"));
     QCOMPARE(ds.paramNames(), (QStringList{"Kode", "id"}));
     ds.setParam(QStringLiteral("kode"), QStringLiteral("Ban"));
     ds.setParamAt(1, 2);
@@ -307,7 +339,8 @@ private Q_SLOTS:
   }
 
   void aDetailFollowsItsMastersRow() {
-    Dataset master(f.connection.get(), QStringLiteral("BARANG"), QStringLiteral("select * from brg_t order by id"));
+    Dataset master(f.connection.get(), QStringLiteral("BARANG"),
+                   QStringLiteral("select * from brg_t order by id"));
     Dataset detail(f.connection.get(), QStringLiteral("barangsatuan"),
                    QStringLiteral("select * from sat_t where idbarang = :idbarang order by id"));
     detail.setUpdateTable(QStringLiteral("sat_t"));
@@ -324,24 +357,33 @@ private Q_SLOTS:
     detail.append();
     detail.setValue(QStringLiteral("satuan"), QStringLiteral("DUS"));
     detail.post();
-    QCOMPARE(rows(QStringLiteral("select idbarang from sat_t where satuan='DUS'")), QStringLiteral("3"));
+    QCOMPARE(rows(QStringLiteral("select idbarang from sat_t where satuan='DUS'")),
+             QStringLiteral("3"));
     master.close();
     QVERIFY(!detail.isActive());
   }
 
   void findingAndFiltering() {
-    Dataset ds(f.connection.get(), QStringLiteral("BARANG"), QStringLiteral("select * from brg_t order by id"));
+    Dataset ds(f.connection.get(), QStringLiteral("BARANG"),
+               QStringLiteral("select * from brg_t order by id"));
     ds.open();
-    QVERIFY(ds.locate(QStringLiteral("nama"), QStringLiteral("ban LUAR"), Dataset::CaseInsensitive));
+    QVERIFY(
+        ds.locate(QStringLiteral("nama"), QStringLiteral("ban LUAR"), Dataset::CaseInsensitive));
     QCOMPARE(ds.currentRow(), 2);
     QVERIFY(!ds.locate(QStringLiteral("nama"), QStringLiteral("ban LUAR")));
     QCOMPARE(ds.currentRow(), 2);
     QVERIFY(ds.locate(QStringLiteral("nama;harga"), {QStringLiteral("Kecap"), 7500.5}));
     QVERIFY(ds.locate(QStringLiteral("nama"), QStringLiteral("Ban"), Dataset::PartialKey));
     QCOMPARE(ds.currentRow(), 0);
-    QCOMPARE(ds.lookup(QStringLiteral("kode"), {QStringLiteral("C3")}, QStringLiteral("nama")).toString(), QStringLiteral("Ban luar"));
+    QCOMPARE(ds.lookup(QStringLiteral("kode"), {QStringLiteral("C3")}, QStringLiteral("nama"))
+                 .toString(),
+             QStringLiteral("Ban luar"));
 
-    struct Case { const char *text; bool caseInsensitive; QStringList codes; };
+    struct Case {
+      const char *text;
+      bool caseInsensitive;
+      QStringList codes;
+    };
     const Case cases[] = {
         {"harga > 8000", false, {"A1", "C3"}},
         {"nama = 'kecap'", false, {}},
@@ -365,7 +407,8 @@ private Q_SLOTS:
     QCOMPARE(ds.rowCount(), 1);
     ds.setFiltered(false);
     QCOMPARE(ds.rowCount(), 3);
-    QVERIFY_THROWS_EXCEPTION(DbError, ds.setFilterText(QStringLiteral("tidak_ada = 1")); ds.setFiltered(true));
+    QVERIFY_THROWS_EXCEPTION(DbError, ds.setFilterText(QStringLiteral("tidak_ada = 1"));
+                             ds.setFiltered(true));
   }
 };
 

@@ -27,8 +27,11 @@ private Q_SLOTS:
   void initTestCase() {
     QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
     f.start();
-    f.admin(QStringLiteral("create table brg_m (id int primary key, kode varchar(20), nama varchar(60), harga decimal(18,2), tgl date);"
-                           "insert into brg_m values (1,'A1','Ban',15000,'2024-08-17'),(2,'B2','Kecap',7500.5,NULL),(3,'C3','Oli',1234567.8,'2024-01-31');"));
+    f.admin(QStringLiteral("create table brg_m (id int primary key, kode varchar(20), nama "
+                           "varchar(60), harga decimal(18,2), tgl date);"
+                           "insert into brg_m values "
+                           "(1,'A1','Ban',15000,'2024-08-17'),(2,'B2','Kecap',7500.5,NULL),(3,'C3',"
+                           "'Oli',1234567.8,'2024-01-31');"));
   }
 
   void savedRowsLoadBackByColumnName_data() {
@@ -45,9 +48,12 @@ private Q_SLOTS:
     desa.addField(QStringLiteral("DIBUAT"), FieldType::Date);
     desa.addField(QStringLiteral("LUAS"), FieldType::Float);
     desa.open();
-    addRow(desa, {qlonglong(3201010001), QStringLiteral("Cibinong \"Kota\""), 320101, QDate(2024, 2, 29), 12.5});
-    addRow(desa, {qlonglong(3201010002), QStringLiteral("Pakansari"), 320101, QVariant(), QVariant()});
-    const QString path = dir.filePath(json ? QStringLiteral("desa.json") : QStringLiteral("desa.dat"));
+    addRow(desa, {qlonglong(3201010001), QStringLiteral("Cibinong \"Kota\""), 320101,
+                  QDate(2024, 2, 29), 12.5});
+    addRow(desa,
+           {qlonglong(3201010002), QStringLiteral("Pakansari"), 320101, QVariant(), QVariant()});
+    const QString path =
+        dir.filePath(json ? QStringLiteral("desa.json") : QStringLiteral("desa.dat"));
     json ? desa.saveToJson(path) : desa.saveToFile(path);
 
     // Another table reads the same file with its own columns, in its own order.
@@ -84,7 +90,8 @@ private Q_SLOTS:
     file.close();
     Dataset ds(nullptr, QStringLiteral("M"));
     QVERIFY_THROWS_EXCEPTION(DbError, ds.loadFromFile(path));
-    QVERIFY_THROWS_EXCEPTION(DbError, ds.loadFromFile(dir.filePath(QStringLiteral("tidak-ada.dat"))));
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             ds.loadFromFile(dir.filePath(QStringLiteral("tidak-ada.dat"))));
     QVERIFY_THROWS_EXCEPTION(DbError, ds.loadFromJson(path));
   }
 
@@ -114,7 +121,8 @@ private Q_SLOTS:
   }
 
   void aQueryIsCopiedIntoMemory() {
-    Dataset q(f.connection.get(), QStringLiteral("Q"), QStringLiteral("select * from brg_m order by id"));
+    Dataset q(f.connection.get(), QStringLiteral("Q"),
+              QStringLiteral("select * from brg_m order by id"));
     q.open();
     Dataset m(nullptr, QStringLiteral("M"));
     m.copyFrom(q);
@@ -127,7 +135,8 @@ private Q_SLOTS:
 
   void theModelShowsAndEditsTheDatasetsRows() {
     f.admin(QStringLiteral("update brg_m set nama = 'Ban' where id = 1"));
-    Dataset ds(f.connection.get(), QStringLiteral("BARANG"), QStringLiteral("select * from brg_m order by id"));
+    Dataset ds(f.connection.get(), QStringLiteral("BARANG"),
+               QStringLiteral("select * from brg_m order by id"));
     ds.setUpdateTable(QStringLiteral("brg_m"));
     DatasetModel model(&ds);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -135,7 +144,8 @@ private Q_SLOTS:
     ds.field(QStringLiteral("nama")).setDisplayLabel(QStringLiteral("Nama Barang"));
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.columnCount(), 5);
-    QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Nama Barang"));
+    QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("Nama Barang"));
     QCOMPARE(model.index(2, 3).data().toString(), QStringLiteral("1234567,8"));
     QCOMPARE(model.index(2, 3).data(Qt::EditRole).toDouble(), 1234567.8);
     QCOMPARE(model.index(1, 4).data().toString(), QString());
@@ -143,9 +153,11 @@ private Q_SLOTS:
     // Editing a cell edits the dataset; leaving the row posts it.
     QVERIFY(model.setData(model.index(0, 2), QStringLiteral("Ban Dalam")));
     QCOMPARE(ds.state(), Dataset::State::Edit);
-    QCOMPARE(f.admin(QStringLiteral("select nama from brg_m where id=1")).trimmed(), QStringLiteral("Ban"));
+    QCOMPARE(f.admin(QStringLiteral("select nama from brg_m where id=1")).trimmed(),
+             QStringLiteral("Ban"));
     QVERIFY(model.setData(model.index(1, 2), QStringLiteral("Kecap Manis")));
-    QCOMPARE(f.admin(QStringLiteral("select nama from brg_m where id=1")).trimmed(), QStringLiteral("Ban Dalam"));
+    QCOMPARE(f.admin(QStringLiteral("select nama from brg_m where id=1")).trimmed(),
+             QStringLiteral("Ban Dalam"));
     ds.cancel();
     QCOMPARE(model.index(1, 2).data().toString(), QStringLiteral("Kecap"));
 

@@ -12,9 +12,9 @@ namespace {
 
 // A thousand wide rows of which the server makes the last 700 slowly (2 ms each): the first
 // screen is there long before the last row.
-const QString slowRows = QStringLiteral(
-    "select seq as n, repeat('x', 300) as pad, if(seq > 300, sleep(0.002), 0) as z "
-    "from seq_1_to_1000");
+const QString slowRows =
+    QStringLiteral("select seq as n, repeat('x', 300) as pad, if(seq > 300, sleep(0.002), 0) as z "
+                   "from seq_1_to_1000");
 
 } // namespace
 

@@ -80,10 +80,9 @@ private Q_SLOTS:
     prompts.clear();
     prompts.answerInput(QStringLiteral("SETTING")).answerInput(QStringLiteral("PULIHKAN"));
     w->btPulihkan->click();
-    QCOMPARE(prompts.texts().last(),
-             QStringLiteral("Database %1 berhasil dipulihkan dari %2.\n"
-                            "Jalankan ulang Tokoria di setiap komputer.")
-                 .arg(f.db.database, backup));
+    QCOMPARE(prompts.texts().last(), QStringLiteral("Database %1 berhasil dipulihkan dari %2.\n"
+                                                    "Jalankan ulang Tokoria di setiap komputer.")
+                                         .arg(f.db.database, backup));
     QCOMPARE(census(), before);
     QVERIFY(f.admin(QStringLiteral("show databases like '%1_pulih'").arg(f.db.database)).isEmpty());
   }

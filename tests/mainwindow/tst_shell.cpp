@@ -26,7 +26,9 @@ namespace {
 // A child window that may refuse to close, as a window with unsaved work does.
 class Window : public QWidget {
 public:
-  explicit Window(const QString &title, bool refuse = false) : refuse(refuse) { setWindowTitle(title); }
+  explicit Window(const QString &title, bool refuse = false) : refuse(refuse) {
+    setWindowTitle(title);
+  }
   bool refuse;
 
 protected:
@@ -145,8 +147,9 @@ void TestShell::aWindowThatRefusesKeepsTheProgramOpen() {
 
 void TestShell::statusBarShowsTheStatusLineAtOnce() {
   TFMAIN w;
-  const QStringList initial{"Server Info", "Operator", "Admin", QSysInfo::machineHostName(),
-                            "Ver. 2.2020.7", "Tokoria Motorindo", ""};
+  const QStringList initial{
+      "Server Info",   "Operator",          "Admin", QSysInfo::machineHostName(),
+      "Ver. 2.2020.7", "Tokoria Motorindo", ""};
   for (int i = 0; i < 7; ++i)
     QCOMPARE(w.sts->panel(i)->text(), initial[i]);
   ui::StatusLine::instance().setText(6, QStringLiteral("Data BARANG siap"));
@@ -191,9 +194,12 @@ void TestShell::skinFromSettingIni_data() {
   QTest::addColumn<QString>("stored");
   QTest::addColumn<QString>("skin");
   QTest::newRow("no file") << QString() << "Wood (internal)";
-  QTest::newRow("a built-in skin") << "WMP 2008 (internal)" << "WMP 2008 (internal)";
-  QTest::newRow("in other letters") << "macos2 (INTERNAL)" << "MacOS2 (internal)";
-  QTest::newRow("a skin that is gone") << "Hilang" << "Wood (internal)";
+  QTest::newRow("a built-in skin") << "WMP 2008 (internal)"
+                                   << "WMP 2008 (internal)";
+  QTest::newRow("in other letters") << "macos2 (INTERNAL)"
+                                    << "MacOS2 (internal)";
+  QTest::newRow("a skin that is gone") << "Hilang"
+                                       << "Wood (internal)";
 }
 
 void TestShell::skinFromSettingIni() {
@@ -229,12 +235,14 @@ void TestShell::skinChosenFromTheMenuIsRemembered() {
   QCOMPARE(menu->actions().last()->text(), QStringLiteral("Toko Biru"));
   choose(QStringLiteral("Toko Biru"));
   QCOMPARE(qApp->styleSheet(), QStringLiteral("QMainWindow { background: #123456; }"));
-  QCOMPARE(iniReadString(TFMAIN::settingFile, QStringLiteral("SKIN"), QStringLiteral("Nama"), QString()),
-           QStringLiteral("Toko Biru"));
+  QCOMPARE(
+      iniReadString(TFMAIN::settingFile, QStringLiteral("SKIN"), QStringLiteral("Nama"), QString()),
+      QStringLiteral("Toko Biru"));
   choose(QStringLiteral("MacOS2 (internal)"));
   QCOMPARE(settingText().count(QStringLiteral("Nama=")), 1);
-  QCOMPARE(iniReadString(TFMAIN::settingFile, QStringLiteral("SKIN"), QStringLiteral("Nama"), QString()),
-           QStringLiteral("MacOS2 (internal)"));
+  QCOMPARE(
+      iniReadString(TFMAIN::settingFile, QStringLiteral("SKIN"), QStringLiteral("Nama"), QString()),
+      QStringLiteral("MacOS2 (internal)"));
 }
 
 QTEST_MAIN(TestShell)

@@ -15,7 +15,8 @@ private Q_SLOTS:
     SqlSession client(db);
     client.must(QStringLiteral(
         "insert into log_kode_supervisor (waktu, kode, hasil, operator, kdpc, jendela, baris, akun)"
-        " values ('2001-01-01', 'hapus', 'diterima', 'RINA', 'K01', 'BARANG', 'kode = X', 'palsu')"));
+        " values ('2001-01-01', 'hapus', 'diterima', 'RINA', 'K01', 'BARANG', 'kode = X', "
+        "'palsu')"));
     QCOMPARE(client.scalar(QStringLiteral(
                  "select concat(date(waktu) = curdate(), ' ', akun like 'tokoria@%') "
                  "from log_kode_supervisor")),
@@ -23,7 +24,8 @@ private Q_SLOTS:
     const struct {
       const char *sql, *refusal;
     } refused[] = {
-        {"update log_kode_supervisor set operator = 'BUDI'", "Log kode supervisor tidak dapat diubah"},
+        {"update log_kode_supervisor set operator = 'BUDI'",
+         "Log kode supervisor tidak dapat diubah"},
         {"delete from log_kode_supervisor", "Log kode supervisor tidak dapat dihapus"},
     };
     for (const auto &r : refused)
@@ -45,8 +47,8 @@ private Q_SLOTS:
                  "join laporantemplate t on t.idlaporan = l.id and t.tampil = 1 "
                  "where l.judul = 'Log Kode Supervisor'")),
              QStringLiteral("Administrator,SUPERVISOR"));
-    QString sql = admin.scalar(
-        QStringLiteral("select isi from laporan where judul = 'Log Kode Supervisor'"));
+    QString sql =
+        admin.scalar(QStringLiteral("select isi from laporan where judul = 'Log Kode Supervisor'"));
     sql.replace(QStringLiteral(":TGL1"), QStringLiteral("curdate()"))
         .replace(QStringLiteral(":TGL2"), QStringLiteral("curdate()"));
     SqlSession client(db);

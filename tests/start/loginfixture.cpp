@@ -24,7 +24,10 @@ void ConnectionFile::write(const QString &text) {
 }
 
 QString ConnectionFile::section(const QString &name, const testdb::Params &p) {
-  return QStringLiteral("[%1]\nNAME=%2\nPORT=%3\nDATABASE=%4\n").arg(name, p.host).arg(p.port).arg(p.database);
+  return QStringLiteral("[%1]\nNAME=%2\nPORT=%3\nDATABASE=%4\n")
+      .arg(name, p.host)
+      .arg(p.port)
+      .arg(p.database);
 }
 
 void enterIn(QWidget *field, const QString &text, bool alt) {

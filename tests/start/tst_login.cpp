@@ -43,8 +43,8 @@ void TestLogin::serverListShowsOnlyForSeveralServers_data() {
   QTest::addColumn<QStringList>("servers");
   QTest::newRow("no file") << QString() << false << QStringList();
   QTest::newRow("one server") << "[SERVER]\nNAME=127.0.0.1\n" << false << QStringList{"SERVER"};
-  QTest::newRow("three, sorted") << "[toko b]\n[SERVER]\nNAME=x\n[Cabang]\n" << true
-                                 << QStringList{"Cabang", "SERVER", "toko b"};
+  QTest::newRow("three, sorted") << "[toko b]\n[SERVER]\nNAME=x\n[Cabang]\n"
+                                 << true << QStringList{"Cabang", "SERVER", "toko b"};
 }
 
 void TestLogin::serverListShowsOnlyForSeveralServers() {
@@ -66,7 +66,8 @@ void TestLogin::serverListShowsOnlyForSeveralServers() {
   QCOMPARE(login.cbserver->isVisible(), shown);
   QCOMPARE(login.lServer->isVisible(), shown);
   QCOMPARE(login.cbserver->currentText(), servers.value(0));
-  QCOMPARE(QApplication::focusWidget(), shown ? static_cast<QWidget *>(login.cbserver) : login.EUSER);
+  QCOMPARE(QApplication::focusWidget(),
+           shown ? static_cast<QWidget *>(login.cbserver) : login.EUSER);
 }
 
 void TestLogin::chosenServerPointsTheLoginConnection() {
@@ -108,7 +109,8 @@ void TestLogin::chosenServerPointsTheLoginConnection() {
 void TestLogin::incompleteEntriesOnlyMoveTheFocus() {
   ScriptedPrompts prompts;
   ConnectionFile ini;
-  ini.write(ConnectionFile::section(QStringLiteral("SERVER"), m_db) + QStringLiteral("[TOKO LAIN]\nPORT=1\n"));
+  ini.write(ConnectionFile::section(QStringLiteral("SERVER"), m_db) +
+            QStringLiteral("[TOKO LAIN]\nPORT=1\n"));
   TFLogin login;
   login.show();
   QVERIFY(QTest::qWaitForWindowActive(&login));
@@ -166,7 +168,8 @@ void TestLogin::operatorAdmittedByExactNameAndPassword() {
   login.show();
   QVERIFY(QTest::qWaitForWindowActive(&login));
   // Failed attempts show L1 and move on; nothing is counted, the right one still passes.
-  const QStringList wrong[] = {{"SITI", "salah"}, {"siti", "siti123"}, {"SITI", "SITI123"}, {"SIT", "siti123"}};
+  const QStringList wrong[] = {
+      {"SITI", "salah"}, {"siti", "siti123"}, {"SITI", "SITI123"}, {"SIT", "siti123"}};
   for (const QStringList &attempt : wrong) {
     type(login, attempt[0], attempt[1]);
     QVERIFY2(login.Timer1.isActive(), qPrintable(attempt.join(u'/')));
@@ -178,7 +181,8 @@ void TestLogin::operatorAdmittedByExactNameAndPassword() {
   QCOMPARE(login.Timer1.Tag, int(TFLogin::OperatorAdmitted));
   QVERIFY(!login.L1->isVisible());
   QCOMPARE(login.DATALOGIN.value(QStringLiteral("NAMAUSER")).toString(), QStringLiteral("SITI"));
-  QCOMPARE(login.DATALOGIN.value(QStringLiteral("tipe")).toString(), QStringLiteral("Administrator"));
+  QCOMPARE(login.DATALOGIN.value(QStringLiteral("tipe")).toString(),
+           QStringLiteral("Administrator"));
   QVERIFY(prompts.texts().isEmpty());
 }
 
@@ -238,7 +242,8 @@ void TestLogin::ownPasswordChangeNeedsAMatchingRepeat() {
   ScriptedModal modal([&labels](QDialog &dialog) {
     auto &login = static_cast<TFLogin &>(dialog);
     login.show(); // the window opens with the focus in the name field, its name filled in
-    const QWidget *focus = QTest::qWaitForWindowActive(&login) ? QApplication::focusWidget() : nullptr;
+    const QWidget *focus =
+        QTest::qWaitForWindowActive(&login) ? QApplication::focusWidget() : nullptr;
     labels << (focus ? focus->objectName() : QStringLiteral("no focus"));
     labels << login.EUSER->text() << login.lPass->text();
     enterIn(login.EPASS, QStringLiteral("dedi123")); // the old password
@@ -253,8 +258,8 @@ void TestLogin::ownPasswordChangeNeedsAMatchingRepeat() {
     return int(QDialog::Accepted);
   });
   QVERIFY(TFLogin::editOwnLogin());
-  QCOMPARE(labels, (QStringList{"EUSER", "DEDI", "Pass :", "Password Baru :", "Ulangi Password Kembali : ",
-                                "Password Baru :", "1", ""}));
+  QCOMPARE(labels, (QStringList{"EUSER", "DEDI", "Pass :", "Password Baru :",
+                                "Ulangi Password Kembali : ", "Password Baru :", "1", ""}));
   QCOMPARE(prompts.texts(), (QStringList{"Password tidak sesuai silahkan ulangi kembali",
                                          "Password berhasil diganti dan tersimpan"}));
   QCOMPARE(program.events, (QStringList{"start", "terminate"}));

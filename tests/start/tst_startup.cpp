@@ -97,14 +97,16 @@ void TestStartup::loginWindowClosedBySystemCountsAsAbandoned() {
 }
 
 void TestStartup::developerAdmitted() {
-  QCOMPARE(startAndLogin([](TFLogin &login) { enterIn(login.EPASS, QStringLiteral("VenoPQ"), true); }),
-           int(TFLogin::DeveloperAdmitted));
+  QCOMPARE(
+      startAndLogin([](TFLogin &login) { enterIn(login.EPASS, QStringLiteral("VenoPQ"), true); }),
+      int(TFLogin::DeveloperAdmitted));
   m_start->admit();
   m_start->finish();
   const ui::StatusLine &line = ui::StatusLine::instance();
   QCOMPARE(line.text(1), QStringLiteral("DEVELOPER"));
   QCOMPARE(line.text(2), QStringLiteral("DEVELOPER"));
-  QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Sorvatek Management Bussines"));
+  QCOMPARE(QGuiApplication::applicationDisplayName(),
+           QStringLiteral("Sorvatek Management Bussines"));
   // The main window, created before the admission, carries the title as a task bar shows it.
   QCOMPARE(m_start->mainWindow()->windowTitle(),
            QString::fromUtf8("Form Utama \u2014 Sorvatek Management Bussines"));
@@ -130,9 +132,15 @@ void TestStartup::operatorAdmitted_data() {
   QTest::addColumn<QString>("password");
   QTest::addColumn<QString>("type");
   QTest::addColumn<bool>("dashboard");
-  QTest::newRow("administrator") << "SITI" << "siti123" << "Administrator" << true;
-  QTest::newRow("cashier") << "RINA" << "rina123" << "Kasir Penjualan" << false;
-  QTest::newRow("supervisor") << "BUDI" << "budi123" << "SUPERVISOR" << false;
+  QTest::newRow("administrator") << "SITI"
+                                 << "siti123"
+                                 << "Administrator" << true;
+  QTest::newRow("cashier") << "RINA"
+                           << "rina123"
+                           << "Kasir Penjualan" << false;
+  QTest::newRow("supervisor") << "BUDI"
+                              << "budi123"
+                              << "SUPERVISOR" << false;
 }
 
 void TestStartup::operatorAdmitted() {
@@ -169,7 +177,10 @@ void TestStartup::closingTheMainWindowClosesTheStartPageAndItsWork() {
   QVERIFY(FMAIN()->close());
   QTRY_VERIFY(!DM());
   // The working rows of this workstation went with the data module; another's stay.
-  QCOMPARE(testdb::admin(m_db, QStringLiteral("select group_concat(notrans) from temptrans where id in (901, 902)")).trimmed(),
+  QCOMPARE(testdb::admin(
+               m_db,
+               QStringLiteral("select group_concat(notrans) from temptrans where id in (901, 902)"))
+               .trimmed(),
            QStringLiteral("PJ-B"));
   testdb::admin(m_db, QStringLiteral("delete from temptrans where id = 902"));
 }

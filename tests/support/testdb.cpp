@@ -18,11 +18,13 @@ namespace {
 
 QString runClient(const Params &p, const QString &database, const QString &input,
                   bool asAdmin = true) {
-  QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--default-character-set=utf8mb4"),
+  QStringList args{QStringLiteral("--no-defaults"),
+                   QStringLiteral("--default-character-set=utf8mb4"),
                    QStringLiteral("--socket=") + p.socket,
                    QStringLiteral("-u") + (asAdmin ? p.adminUser : p.user),
                    QStringLiteral("-p") + (asAdmin ? p.adminPassword : p.password),
-                   QStringLiteral("-N"), QStringLiteral("-B")};
+                   QStringLiteral("-N"),
+                   QStringLiteral("-B")};
   if (!database.isEmpty())
     args << database;
   QProcess proc;
@@ -33,7 +35,8 @@ QString runClient(const Params &p, const QString &database, const QString &input
   proc.closeWriteChannel();
   proc.waitForFinished(-1);
   if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
-    fail(QStringLiteral("mariadb client failed: ") + QString::fromUtf8(proc.readAllStandardError()));
+    fail(QStringLiteral("mariadb client failed: ") +
+         QString::fromUtf8(proc.readAllStandardError()));
   return QString::fromUtf8(proc.readAllStandardOutput());
 }
 
@@ -56,9 +59,10 @@ static Params copyTemplate(const char *templateVariable, const QString &suffix) 
   Params p = server();
   const QString name = qEnvironmentVariable("TOKORIA_TEST_NAME", QStringLiteral("adhoc"));
   p.database = QStringLiteral("tokoria_t_") + name + suffix;
-  runClient(p, QString(), QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` "
-                                         "CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;")
-                              .arg(p.database));
+  runClient(p, QString(),
+            QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` "
+                           "CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;")
+                .arg(p.database));
   QFile dump(qEnvironmentVariable(templateVariable));
   if (!dump.open(QIODevice::ReadOnly))
     fail(QStringLiteral("template dump missing: ") + dump.fileName());

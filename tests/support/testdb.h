@@ -15,7 +15,7 @@ struct Params {
   int port = 0;
   QString socket;
   QString database;
-  QString user = QStringLiteral("tokoria");          // the client's account
+  QString user = QStringLiteral("tokoria"); // the client's account
   QString password = QStringLiteral("tokoria-client");
   QString adminUser = QStringLiteral("tokoria_admin"); // the scripts' account
   QString adminPassword = QStringLiteral("tokoria-admin");
