@@ -256,6 +256,7 @@ int main(int argc, char **argv) {
     else if (a == "--steps")
       steps = std::atoi(argv[i + 1]);
   }
+  testdb::readAccounts(p);
   Run run;
   std::vector<std::thread> threads;
   for (int k = 0; k < 4; ++k)

@@ -11,6 +11,7 @@
 #include "db/dataset.h"
 #include "db/datasetmodel.h"
 #include "db/resultset.h"
+#include "support/accounts.h"
 #include "support/baresql.h"
 
 #include <QCoreApplication>
@@ -45,7 +46,8 @@ size_t heapInUse() {
 MYSQL *bareConnect(const char *database) {
   MYSQL *m = mysql_init(nullptr);
   mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-  if (!mysql_real_connect(m, nullptr, "tokoria_admin", "tokoria-admin", database, 0,
+  const QByteArray password = bench::accountsBeside(socketPath()).admin.toUtf8();
+  if (!mysql_real_connect(m, nullptr, "tokoria_admin", password.constData(), database, 0,
                           socketPath().toUtf8().constData(), CLIENT_MULTI_STATEMENTS)) {
     std::fprintf(stderr, "cannot connect: %s\n", mysql_error(m));
     std::exit(2);
@@ -213,7 +215,7 @@ int main(int argc, char *argv[]) {
   s.socket = socketPath();
   s.database = QString::fromLatin1(Database);
   s.user = QStringLiteral("tokoria_admin");
-  s.password = QStringLiteral("tokoria-admin");
+  s.password = bench::accountsBeside(s.socket).admin;
   c.setSettings(s);
   c.connect();
   MYSQL *bare = bareConnect(Database);

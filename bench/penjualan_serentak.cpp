@@ -5,6 +5,7 @@
 // database prepared by bench/gendata (README), default tokoria_bench_kosong.
 #include "db/connection.h"
 #include "db/errors.h"
+#include "support/accounts.h"
 #include "support/baresql.h"
 
 #include <QString>
@@ -34,7 +35,9 @@ int main(int argc, char **argv) {
   }
 
   // Eight items with stock enough for every sale, bought at location 1.
-  BareSql admin(socket, database, "tokoria_admin", "tokoria-admin");
+  const bench::Accounts accounts = bench::accountsBeside(QString::fromStdString(socket));
+  const QByteArray adminPassword = accounts.admin.toUtf8();
+  BareSql admin(socket, database, "tokoria_admin", adminPassword.constData());
   const std::string pb = admin.run("CALL calltrans(NULL, 'K09', 'PB', 'BENCH', @hasil)");
   const std::string pbId = admin.run("select id from temptrans where notrans = '" + pb + "'");
   admin.run("update temptrans set idkontak = (select min(id) from ktk where s = 1), idlokasi = 1, "
@@ -80,7 +83,7 @@ int main(int argc, char **argv) {
       settings.socket = QString::fromStdString(socket);
       settings.database = QString::fromStdString(database);
       settings.user = QStringLiteral("tokoria");
-      settings.password = QStringLiteral("tokoria-client");
+      settings.password = accounts.client;
       c.setSettings(settings);
       std::minstd_rand random(unsigned(k + 1));
       const QString pc = QStringLiteral("B%1").arg(k);

@@ -2,6 +2,7 @@
 // posttrans as the sales window posts it; milliseconds per line and the ratio to the same number
 // of plain single-row inserts in the same run, once in a database without history and once in
 // one with a year of history (200,000 posted lines). Prepare both with bench/gendata (README).
+#include "support/accounts.h"
 #include "support/baresql.h"
 
 #include <cstdio>
@@ -48,7 +49,9 @@ double plainInserts(BareSql &db, int n) {
 struct Shop {
   Shop(const char *label, const std::string &socket, const std::string &database)
       : name(label),
-        db(std::make_unique<BareSql>(socket, database, "tokoria_admin", "tokoria-admin")) {}
+        db(std::make_unique<BareSql>(
+            socket, database, "tokoria_admin",
+            bench::accountsBeside(QString::fromStdString(socket)).admin.toUtf8().constData())) {}
   std::string name;
   std::unique_ptr<BareSql> db;
   std::string sale; // header of a sale

@@ -6,6 +6,7 @@
 //
 //   build/bench/bench_tradeline [--socket .run/testdb/mysqld.sock] [--database NAME] [--lines N]
 #include "dataservices/udm.h"
+#include "support/accounts.h"
 #include "support/baresql.h"
 #include "tickets/ticketwindow.h"
 #include "trade/Utrans2.h"
@@ -82,7 +83,9 @@ int main(int argc, char *argv[]) {
 
   // Items with stock at the shop, each sold once.
   // The same statements without the window: what a line costs the server and the network.
-  BareSql raw(socket, database, "tokoria", "tokoria-client");
+  const QByteArray clientPassword =
+      bench::accountsBeside(QString::fromStdString(socket)).client.toUtf8();
+  BareSql raw(socket, database, "tokoria", clientPassword.constData());
   std::vector<std::pair<std::string, std::string>> items; // code, id
   {
     const std::string sql = "select b.kode, b.id from stok s join brg b on b.id = s.idbarang "
@@ -135,7 +138,7 @@ int main(int argc, char *argv[]) {
   s.socket = QString::fromStdString(socket);
   s.database = QString::fromStdString(database);
   s.user = QStringLiteral("tokoria");
-  s.password = QStringLiteral("tokoria-client");
+  s.password = bench::accountsBeside(s.socket).client;
   dm->server.setSettings(s);
   ui::StatusLine::instance().setText(1, QStringLiteral("BENCH"));
   ui::StatusLine::instance().setText(2, QStringLiteral("Administrator"));

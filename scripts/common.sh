@@ -12,6 +12,27 @@ export CCACHE_NOHASHDIR=1
 DEFAULT_DB_PORT=3052
 
 die() { echo "error: $*" >&2; exit 1; }
+
+# The database accounts' passwords of one server folder: made at its first start, different on
+# every installation, kept beside its data and readable by this user only. Sets ADMIN_PASS,
+# CLIENT_PASS and BACKUP_PASS.
+load_accounts() { # server folder
+  local f=$1/accounts
+  if [ ! -s "$f" ]; then
+    mkdir -p "$1"
+    local k
+    (
+      umask 077
+      for k in ADMIN_PASS CLIENT_PASS BACKUP_PASS; do
+        echo "$k=$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')"
+      done >"$f.new" && mv "$f.new" "$f"
+    ) || die "cannot write $f"
+  fi
+  # shellcheck disable=SC1090
+  source "$f"
+  [ -n "${ADMIN_PASS:-}" ] && [ -n "${CLIENT_PASS:-}" ] && [ -n "${BACKUP_PASS:-}" ] ||
+    die "$f lacks a password; remove it and start the server again"
+}
 say() { echo "== $*"; }
 
 # A port of our own for each clone, so several clones (and their test servers)

@@ -288,9 +288,12 @@ BEGIN
   SET NEW.katakunci = sandi(NEW.katakunci);
 END//
 
+-- The client cannot read a stored password, so it writes none back: an empty one keeps it.
 CREATE TRIGGER operator_bu BEFORE UPDATE ON operator FOR EACH ROW
 BEGIN
-  IF NOT (NEW.katakunci <=> OLD.katakunci) THEN
+  IF NEW.katakunci IS NULL OR LENGTH(NEW.katakunci) = 0 THEN
+    SET NEW.katakunci = OLD.katakunci;
+  ELSEIF NOT (NEW.katakunci <=> OLD.katakunci) THEN
     SET NEW.katakunci = sandi(NEW.katakunci);
   END IF;
 END//

@@ -1,6 +1,7 @@
 #include "support/largeshop.h"
 
 #include "dataservices/udm.h"
+#include "support/accounts.h"
 #include "ui/statusline.h"
 
 namespace bench {
@@ -21,6 +22,8 @@ db::ConnectionSettings LargeShop::logIn(TDM &dm) const {
   db::ConnectionSettings s = dm.server.settings();
   s.socket = socket;
   s.database = database;
+  s.user = QStringLiteral("tokoria");
+  s.password = accountsBeside(socket).client;
   dm.server.setSettings(s);
   dm.server.setRetryPolicy(3, 100);
   ui::StatusLine::instance().setText(1, QStringLiteral("ADMIN"));

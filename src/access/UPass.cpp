@@ -62,8 +62,7 @@ void TFpass::btSimpanClick() {
   CBTIPE->commit();
   if (TicketWindowHelper::isBlank(row->value(QStringLiteral("NAMAUSER"))))
     TicketWindowHelper::refuse(QStringLiteral("Nama operator belum diisi!"), EUSER);
-  const QVariant stored = row->value(QStringLiteral("KATAKUNCI"));
-  if (EPASS->text().isEmpty() && (stored.isNull() || stored.toByteArray().isEmpty()))
+  if (EPASS->text().isEmpty() && !operators::hasPassword(*row))
     TicketWindowHelper::refuse(QStringLiteral("Kata Kunci Belum dibuat"), EPASS);
   operators::setTypedPassword(*row, EPASS->text());
   if (row->isEditing())

@@ -67,9 +67,9 @@ TFHakAkses::TFHakAkses(QWidget *parent) : QDialog(parent) {
   LTemplate->setUpdateTable(QStringLiteral("laporantemplate"),
                             {NameParam, QStringLiteral("IDLAPORAN")});
   LTemplate->setCachedUpdates(true);
-  DOPERATOR = new db::Dataset(server, QStringLiteral("DOPERATOR"),
-                              QStringLiteral("Select * from operator"), this);
+  DOPERATOR = new db::Dataset(server, QStringLiteral("DOPERATOR"), operators::select(), this);
   DOPERATOR->setUpdateTable(QStringLiteral("operator"));
+  operators::useStatements(*DOPERATOR);
   DOPERATOR->setCachedUpdates(true);
 
   for (db::Dataset *tpl : {MTemplate, LTemplate}) {

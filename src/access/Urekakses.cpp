@@ -1,6 +1,7 @@
 #include "access/Urekakses.h"
 
 #include "access/accessgrants.h"
+#include "dataservices/operatorpasswords.h"
 #include "dataservices/udm.h"
 #include "db/dataset.h"
 #include "db/datasource.h"
@@ -52,8 +53,7 @@ TFREKAKSES::TFREKAKSES(QWidget *parent) : QWidget(parent) {
   TDM *dm = DM();
   setWindowTitle(QStringLiteral("Hak Akses Akun Rekening"));
   db::Connection *server = &dm->server;
-  dOPERATOR = new db::Dataset(server, QStringLiteral("dOPERATOR"),
-                              QStringLiteral("Select * from OPERATOR"), this);
+  dOPERATOR = new db::Dataset(server, QStringLiteral("dOPERATOR"), operators::select(), this);
   TIPE = new db::Dataset(server, QStringLiteral("TIPE"),
                          QStringLiteral("select KLASAKSES  from REKENINGAKSES_KLAS group by "
                                         "KLASAKSES"),

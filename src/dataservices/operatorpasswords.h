@@ -4,6 +4,12 @@
 // never shows: a password field or column stays empty with the hint "tidak diubah", and an empty
 // field on saving keeps the stored password.
 //
+// The client cannot read a stored password at all (the server keeps it from the program's
+// account), so operator rows are read with `operators::select` and written with the statements
+// of `operators::useStatements`.
+//
+//   db::Dataset DOPERATOR(server, "DOPERATOR", operators::select("order by NAMAUSER"), this);
+//   operators::useStatements(DOPERATOR);
 //   operators::setTypedPassword(*DOPERATOR, EPASS->text()); // empty: the stored one stays
 //   DOPERATOR->beforePost.add([](db::Dataset &d) { operators::requirePassword(d); });
 #pragma once
@@ -14,6 +20,21 @@ class Dataset;
 }
 
 namespace operators {
+
+// The columns of `operator` the client reads, for a select list: the password as an empty column
+// (typed into, written, never read back) and `adasandi` (1 when a password is stored). `alias`
+// is the table's alias in the statement, if it has one.
+QString columns(const QString &alias = QString());
+
+// "select <columns> from operator <tail>".
+QString select(const QString &tail = QString());
+
+// The statements that write a row of such a dataset: every column by the row's id; an empty
+// password keeps the stored one (the server's rule).
+void useStatements(db::Dataset &ds);
+
+// Whether the current row has a password: stored on the server, or typed and not yet saved.
+bool hasPassword(const db::Dataset &ds);
 
 // The hint of an empty password field or column.
 QString unchangedHint();

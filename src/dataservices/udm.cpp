@@ -2,6 +2,7 @@
 #include "dataservices/udm.h"
 
 #include "common/datasethelpers.h"
+#include "dataservices/operatorpasswords.h"
 #include "ui/guard.h"
 #include "ui/prompts.h"
 
@@ -19,15 +20,12 @@ TDM::TDM(QWidget *parent)
     : QWidget(parent), server(this), uSQL(&server, QStringLiteral("uSQL"), QString(), this),
       bantu(&server, QStringLiteral("bantu"), QString(), this), Timer1(this),
       DOPERATOR(&server, QStringLiteral("DOPERATOR"),
-                QStringLiteral("Select * from operator where namauser=:OPR"), this),
-      DATALOGIN(&server, QStringLiteral("DATALOGIN"), QStringLiteral("select * from operator"),
-                this),
+                operators::select(QStringLiteral("where namauser=:OPR")), this),
+      DATALOGIN(&server, QStringLiteral("DATALOGIN"), operators::select(), this),
       HARGA(&server, QStringLiteral("HARGA"), QStringLiteral("Select * from harga"), this),
+      // The codes never leave the server: it answers 1 (right), 0 (wrong) or NULL (no such code).
       oprkey(&server, QStringLiteral("oprkey"),
-             QStringLiteral(
-                 "select pk.*, cast(aes_decrypt(pk.kunci, unhex(sha2('qarvelt',512))) as char) pw "
-                 "from operator_key pk"),
-             this) {
+             QStringLiteral("select cek_kode(:ID, :KATA) as hasil"), this) {
   setObjectName(QStringLiteral("DM"));
   setWindowTitle(QStringLiteral("Menu Utama"));
   server.setObjectName(QStringLiteral("server"));
@@ -40,6 +38,7 @@ TDM::TDM(QWidget *parent)
 
   uSQL.setPingBeforeExecute(true);
   DATALOGIN.setUpdateTable(QStringLiteral("operator"));
+  operators::useStatements(DATALOGIN);
   DATALOGIN.setCachedUpdates(true);
   createSharedDatasets(); // master data, transaction lists, accounts, regions
   createStartPage();      // the window "Menu Utama" with its pages

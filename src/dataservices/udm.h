@@ -70,7 +70,7 @@ public:
   db::Dataset DOPERATOR; // "Select * from operator where namauser=:OPR" (start-up sets OPR)
   db::Dataset DATALOGIN; // operators (re-pointed by the one-time connect step)
   db::Dataset HARGA;     // price levels
-  db::Dataset oprkey;    // supervisor codes with their decrypted `pw`
+  db::Dataset oprkey;    // a supervisor code's check, made by the server
 
   // The program's built-in deployment values (server, database and account); start-up points
   // host, port and database at the login's server, and the login window starts from them too.

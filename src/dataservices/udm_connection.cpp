@@ -1,6 +1,7 @@
 // The data module's connection: its status texts, the error rule and the one-time connect step.
 #include "dataservices/udm.h"
 
+#include "dataservices/operatorpasswords.h"
 #include "db/sqltext.h"
 #include "ui/prompts.h"
 #include "ui/statusline.h"
@@ -13,7 +14,7 @@ db::ConnectionSettings TDM::builtInSettings() {
   s.port = 3052;
   s.database = QStringLiteral("tokoria");
   s.user = QStringLiteral("tokoria");
-  s.password = QStringLiteral("tokoria-client");
+  // No password: each installation has its own, in connection.ini (USER, PASSWORD).
   s.connectTimeoutSeconds = 360;
   return s;
 }
@@ -41,9 +42,9 @@ void TDM::oneTimeConnectStep() {
     if (!isDeveloper()) {
       DATALOGIN.close();
       DATALOGIN.setSql(
-          isRoleSP() ? QStringLiteral("Select * from operator where namauser not like 'DEVELOPER'")
-                     : QStringLiteral("Select * from operator where namauser = ") +
-                           db::sql::quoted(currentUserName()));
+          isRoleSP() ? operators::select(QStringLiteral("where namauser not like 'DEVELOPER'"))
+                     : operators::select(QStringLiteral("where namauser = ") +
+                                         db::sql::quoted(currentUserName())));
       DATALOGIN.open();
     }
     if (!HARGA.isActive())

@@ -57,8 +57,6 @@ void TDM::masterDataStep() {
   showStatus(QStringLiteral("Menyiapkan Master Data"));
   for (db::Dataset *ds : masterDataPreparationOrder())
     prepareDataset(*ds);
-  if (!oprkey.isActive())
-    oprkey.open();
   chooseOperatorCashAccounts();
   if (!identifyWorkstation())
     return; // the program ends

@@ -94,18 +94,17 @@ bool TDM::checkCode(const QString &id, const QString &typed, const QString &unkn
   const auto tell = [how](const QString &text) {
     how == CodeMessages::Modal ? ui::showMessage(text) : ui::showInfo(text);
   };
-  if (!oprkey.isActive())
-    oprkey.open();
-  int row = -1;
-  const int idColumn = oprkey.field(QStringLiteral("id")).index();
-  for (int r = 0; r < oprkey.rowCount() && row < 0; ++r)
-    if (oprkey.valueAt(r, idColumn).toString() == id) // exact
-      row = r;
-  if (row < 0) {
+  oprkey.close();
+  oprkey.setParam(QStringLiteral("ID"), id);
+  oprkey.setParam(QStringLiteral("KATA"), typed);
+  oprkey.open();
+  const QVariant answer = oprkey.value(QStringLiteral("hasil"));
+  oprkey.close(); // the typed code stays no longer than the check
+  if (answer.isNull()) {
     tell(unknownText);
     return false;
   }
-  if (oprkey.valueAt(row, oprkey.field(QStringLiteral("pw")).index()).toString() == typed)
+  if (answer.toInt() == 1)
     return true;
   tell(QStringLiteral("Kata kunci salah"));
   return false;

@@ -38,11 +38,12 @@ TFRestore::TFRestore(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TFRestore"));
   setWindowTitle(QStringLiteral("Restore Database"));
   toolPath = appDir() + QStringLiteral("dbbackup");
+  // The passwords are the installation's own (scripts/db makes them); the administrator's
+  // account answers only on the server's own machine.
   backupAccount =
-      accountFromIni("BACKUPUSER", "BACKUPPASSWORD",
-                     {QStringLiteral("tokoria_backup"), QStringLiteral("tokoria-backup")});
-  adminAccount = accountFromIni("ADMINUSER", "ADMINPASSWORD",
-                                {QStringLiteral("tokoria_admin"), QStringLiteral("tokoria-admin")});
+      accountFromIni("BACKUPUSER", "BACKUPPASSWORD", {QStringLiteral("tokoria_backup"), QString()});
+  adminAccount =
+      accountFromIni("ADMINUSER", "ADMINPASSWORD", {QStringLiteral("tokoria_admin"), QString()});
 
   auto *layout = new QVBoxLayout(this);
   auto *info =

@@ -62,7 +62,7 @@ void TFMAIN::getmenu() {
 
   db::Dataset rows(
       &dm->server, QStringLiteral("menutemplate"),
-      QStringLiteral("Select * from operator O inner join menutemplate M on M.NAMATEMPLATE = "
+      QStringLiteral("Select M.* from operator O inner join menutemplate M on M.NAMATEMPLATE = "
                      "O.TIPE where O.NAMAUSER=") +
           db::sql::quoted(dm->currentUserName()) + QStringLiteral(" order by URUT"));
   rows.open();

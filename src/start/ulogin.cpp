@@ -1,6 +1,7 @@
 #include "start/ulogin.h"
 
 #include "common/inifile.h"
+#include "dataservices/operatorpasswords.h"
 #include "dataservices/udm.h"
 #include "ui/guard.h"
 #include "ui/programcontrol.h"
@@ -24,9 +25,10 @@ namespace {
 
 const char *const kDeveloperCode = "VenoPQ";
 
-const char *const kLoginSql =
-    "select operator.*, aes_decrypt(katakunci,unhex(SHA2('qarvelt',512))) pw\n"
-    "from operator ";
+// The operator of the typed name and password, checked by the server: no password is sent here.
+QString loginSql() {
+  return operators::select(QStringLiteral("where id = masuk_operator(:NAMA, :KATA)"));
+}
 
 // The program's deployment values, the data module's own.
 db::ConnectionSettings builtInSettings() {
@@ -54,7 +56,7 @@ TFLogin::TFLogin(QWidget *parent)
       cbserver(new QComboBox(this)), lUser(new QLabel(this)), EUSER(new QLineEdit(this)),
       lPass(new QLabel(this)), EPASS(new QLineEdit(this)), L1(new QLabel(this)),
       tipe(new QGroupBox(this)), Timer1(this), SERVER(this),
-      DATALOGIN(&SERVER, QStringLiteral("DATALOGIN"), QString::fromUtf8(kLoginSql), this),
+      DATALOGIN(&SERVER, QStringLiteral("DATALOGIN"), loginSql(), this),
       m_modes(new QButtonGroup(this)) {
   setObjectName(QStringLiteral("FLogin"));
   setWindowTitle(QStringLiteral("Login"));
@@ -295,29 +297,18 @@ void TFLogin::focusNext(QWidget *from) {
   order.at((at + 1) % order.size())->setFocus(Qt::TabFocusReason);
 }
 
+// Both exact, letter case included: the server compares bytes, not by the table's collation.
 bool TFLogin::findOperator(const QString &name, const QString &password) {
-  const int nameColumn = DATALOGIN.field(QStringLiteral("NAMAUSER")).index();
-  const int pwColumn = DATALOGIN.field(QStringLiteral("pw")).index();
-  for (int row = 0; row < DATALOGIN.rowCount(); ++row) {
-    // Both exact, letter case included (the server's collation would ignore it).
-    if (DATALOGIN.valueAt(row, nameColumn).toString() != name || DATALOGIN.isNullAt(row, pwColumn))
-      continue;
-    if (QString::fromUtf8(DATALOGIN.valueAt(row, pwColumn).toByteArray()) == password) {
-      DATALOGIN.moveTo(row);
-      return true;
-    }
-  }
-  return false;
-}
-
-bool TFLogin::findOperator(const QString &name) {
-  const int nameColumn = DATALOGIN.field(QStringLiteral("NAMAUSER")).index();
-  for (int row = 0; row < DATALOGIN.rowCount(); ++row)
-    if (DATALOGIN.valueAt(row, nameColumn).toString() == name) {
-      DATALOGIN.moveTo(row);
-      return true;
-    }
-  return false;
+  DATALOGIN.close();
+  DATALOGIN.setParam(QStringLiteral("NAMA"), name);
+  DATALOGIN.setParam(QStringLiteral("KATA"), password);
+  DATALOGIN.open();
+  // The typed password stays no longer than the question.
+  DATALOGIN.setParam(QStringLiteral("KATA"), QVariant());
+  if (DATALOGIN.rowCount() == 0)
+    return false;
+  DATALOGIN.moveTo(0);
+  return true;
 }
 
 void TFLogin::login(QWidget *source) {
@@ -339,8 +330,6 @@ void TFLogin::login(QWidget *source) {
       cbserver->setFocus();
     return;
   }
-  DATALOGIN.close();
-  DATALOGIN.open();
   if (findOperator(EUSER->text(), EPASS->text())) {
     Timer1.Tag = OperatorAdmitted;
     Timer1.stop();
@@ -418,11 +407,11 @@ bool TFLogin::editOwnLogin() {
   login.SERVER.disconnect();
   login.SERVER.setSettings(dm->server.settings());
   login.SERVER.connect();
-  login.DATALOGIN.close();
-  login.DATALOGIN.open();
   const QString name = dm->DOPERATOR.param(QStringLiteral("OPR")).toString();
-  if (!login.findOperator(name))
-    return false;
+  if (!dm->DOPERATOR.isActive())
+    dm->DOPERATOR.open();
+  if (name.isEmpty() || dm->DOPERATOR.rowCount() == 0)
+    return false; // the developer has no row of his own
   login.EUSER->setText(name);
   ui::runModal(login);
   if (login.DATALOGIN.isEditing())

@@ -84,7 +84,6 @@ private:
   void abandon();
   void focusNext(QWidget *from);
   bool findOperator(const QString &name, const QString &password);
-  bool findOperator(const QString &name);
 
   QButtonGroup *m_modes;
   QString m_firstEntry; // the first entry of the new password, until it is repeated

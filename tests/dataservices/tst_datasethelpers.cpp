@@ -30,6 +30,7 @@ private Q_SLOTS:
             "datetime, jam time);"
             "insert into fmt values (1,2,3,4,5,6,1234567.25,7.5,8000,'x','2024-08-17','2024-08-17 "
             "09:05:00','10:30:00');"));
+    testdb::grantTestObjects(p, {QStringLiteral("fmt")});
     db::ConnectionSettings s;
     s.host = p.host;
     s.port = p.port;

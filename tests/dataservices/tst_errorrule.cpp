@@ -24,6 +24,7 @@ private Q_SLOTS:
                            "if new.nama like 'tolak:%' then set @pesan = substring(new.nama, 7); "
                            "signal sqlstate '45000' set message_text = @pesan; end if; end//\n"
                            "delimiter ;"));
+    testdb::grantTestObjects(f.params, {QStringLiteral("poin_t"), QStringLiteral("catat_t")});
   }
 
   void aRefusedPostIsShownOnceAndTheRowStaysInEdit_data() {

@@ -1,3 +1,4 @@
+#include "dataservices/operatorpasswords.h"
 #include "dmfixture.h"
 #include "scriptedprompts.h"
 #include "ui/statusline.h"
@@ -48,8 +49,7 @@ private Q_SLOTS:
     QCOMPARE(f.dm->server.tag(), 1);
     QCOMPARE(levelNames(), (QStringList{"Eceran", "Bengkel", "Sales", "Grosir", "Harga 5"}));
     QCOMPARE(f.dm->Hjual3->text(), QStringLiteral("Sales")); // the settings page shows them
-    QCOMPARE(f.dm->DATALOGIN.sql(),
-             QStringLiteral("Select * from operator where namauser = 'budi'"));
+    QCOMPARE(f.dm->DATALOGIN.sql(), operators::select(QStringLiteral("where namauser = 'budi'")));
     QCOMPARE(f.dm->DATALOGIN.rowCount(), 1);
     QCOMPARE(ui::StatusLine::instance().text(0), QStringLiteral("Tersambung"));
     QCOMPARE(ui::StatusLine::instance().picture(0), 14);
@@ -58,8 +58,7 @@ private Q_SLOTS:
     QCOMPARE(ui::StatusLine::instance().text(0), QStringLiteral("Terputus!"));
     f.login(QStringLiteral("sari"), QStringLiteral("Supervisor"));
     f.dm->server.connectUntilConnected();
-    QCOMPARE(f.dm->DATALOGIN.sql(),
-             QStringLiteral("Select * from operator where namauser = 'budi'"));
+    QCOMPARE(f.dm->DATALOGIN.sql(), operators::select(QStringLiteral("where namauser = 'budi'")));
   }
 
   void theOperatorListDependsOnWhoLoggedIn_data() {
@@ -69,15 +68,14 @@ private Q_SLOTS:
     QTest::addColumn<int>("rows");
     QTest::newRow("supervisor") << "sari"
                                 << "Supervisor"
-                                << "Select * from operator where namauser not like 'DEVELOPER'"
+                                << operators::select(
+                                       QStringLiteral("where namauser not like 'DEVELOPER'"))
                                 << 4;
     QTest::newRow("a quote in the name stays inside the literal")
         << "o'neil"
-        << "Kasir"
-        << "Select * from operator where namauser = 'o''neil'" << 1;
+        << "Kasir" << operators::select(QStringLiteral("where namauser = 'o''neil'")) << 1;
     QTest::newRow("developer keeps the whole list") << "DEVELOPER"
-                                                    << "DEVELOPER"
-                                                    << "select * from operator" << -1;
+                                                    << "DEVELOPER" << operators::select() << -1;
   }
   void theOperatorListDependsOnWhoLoggedIn() {
     QFETCH(QString, name);
@@ -94,6 +92,7 @@ private Q_SLOTS:
 
   void nextIdsCountFromOneOnEmptyTables() {
     f.admin(QStringLiteral("create table kosong (id int primary key)"));
+    testdb::grantTestObjects(f.params, {QStringLiteral("kosong")});
     QCOMPARE(f.dm->nextId(QStringLiteral("KOSONG")), 1);
     QCOMPARE(f.dm->bantu.sql(), QStringLiteral("Select Max(id) from kosong"));
     f.admin(QStringLiteral("insert into kosong values (7),(3)"));
@@ -115,8 +114,9 @@ private Q_SLOTS:
   void openQueryTakesValuesInOrderAndFailsQuietly() {
     ScriptedPrompts prompts;
     db::Dataset q(&f.dm->server, QStringLiteral("q"));
-    QVERIFY(f.dm->openQuery(q, QStringLiteral("select * from operator where SP = :sp and AD = :ad"),
-                            {1, 0, QStringLiteral("ignored"), 42}));
+    QVERIFY(f.dm->openQuery(
+        q, QStringLiteral("select namauser from operator where SP = :sp and AD = :ad"),
+        {1, 0, QStringLiteral("ignored"), 42}));
     QCOMPARE(q.rowCount(), 1);
     QCOMPARE(q.paramCount(), 2);
     QCOMPARE(q.value(QStringLiteral("namauser")).toString(), QStringLiteral("sari"));

@@ -48,6 +48,7 @@ private Q_SLOTS:
         "(1,'GDG','Gudang',1),(2,'TK','Toko',0);"
         "create table tr_t (id int primary key, notrans varchar(30), kdtrans varchar(2));"
         "insert into tr_t values (1,'PP-0007','PP');"));
+    testdb::grantTestObjects(f.params, {QStringLiteral("lokasi_t"), QStringLiteral("tr_t")});
   }
 
   void theEditorDecidesWhetherANewRowIsSaved_data() {

@@ -82,7 +82,6 @@ private Q_SLOTS:
     QCOMPARE(m_progress.last(), QStringLiteral("Selesai"));
     QVERIFY(dm().tbutama->isEnabled());
     QCOMPARE(dm().workstationCode(), workstation);
-    QVERIFY(dm().oprkey.isActive());
     QVERIFY(dm().MDESAALL->rowCount() > 0);
     QTabWidget *pages = dm().PAGE1;
     QCOMPARE(pages->currentWidget(), dm().TABWELCOME);

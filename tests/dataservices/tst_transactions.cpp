@@ -190,6 +190,9 @@ private Q_SLOTS:
                              "OUT hasil VARCHAR(50)) ")
                   .arg(args) +
               says.arg("poin"));
+      testdb::grantTestObjects(
+          p, {},
+          {QStringLiteral("calltrans"), QStringLiteral("callkas"), QStringLiteral("callpoin")});
       return p;
     }();
     useDatabase(markers);

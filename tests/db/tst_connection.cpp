@@ -34,6 +34,8 @@ private Q_SLOTS:
                        "create procedure p_tolak(in pesan varchar(200)) begin "
                        "signal sqlstate '45000' set message_text = pesan; end//\n"
                        "delimiter ;"));
+    testdb::grantTestObjects(f.params, {QStringLiteral("t")},
+                             {QStringLiteral("p_nomor"), QStringLiteral("p_tolak")});
   }
 
   void statementsConnectWhenTheyNeedTo() {
@@ -62,10 +64,10 @@ private Q_SLOTS:
 
   void anErrorInAnyResultIsAnError() {
     try {
-      f.connection->execute(QStringLiteral("select 1; select * from tidak_ada; select 2"));
+      f.connection->execute(QStringLiteral("select 1; select tidak_ada from t; select 2"));
       QFAIL("the second statement's error was not raised");
     } catch (const DbError &e) {
-      QCOMPARE(e.code(), 1146);
+      QCOMPARE(e.code(), 1054);
     }
     QCOMPARE(f.connection->scalar(QStringLiteral("select 7")).toInt(), 7);
   }

@@ -75,6 +75,7 @@ private Q_SLOTS:
         " nama varchar(40));"
         "insert into satuan_t (id, kode, nama) values "
         "(1,'PCS','Pieces'),(2,'BOX','Kotak'),(3,'LSN','Lusin');"));
+    testdb::grantTestObjects(f.params, {QStringLiteral("satuan_t")});
   }
 
   void operationInState_data() {

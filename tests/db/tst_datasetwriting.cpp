@@ -30,6 +30,7 @@ private Q_SLOTS:
         "create table sat_t (id int auto_increment primary key, idbarang int not null, satuan "
         "varchar(10), isi int);"
         "insert into sat_t (idbarang,satuan,isi) values (1,'PCS',1),(1,'LSN',12),(2,'BTL',1);"));
+    testdb::grantTestObjects(f.params, {QStringLiteral("brg_t"), QStringLiteral("sat_t")});
   }
 
   void generatedStatementsWriteOnlyWhatChanged() {
@@ -70,6 +71,7 @@ private Q_SLOTS:
         "varchar(20));"
         "insert into bom_t values ('X', 'polos'), (concat(_utf8mb4 0xEFBBBF, 'X'), 'satu'),"
         " (concat(_utf8mb4 0xEFBBBFEFBBBF, 'X'), 'dua')"));
+    testdb::grantTestObjects(f.params, {QStringLiteral("bom_t")});
     Dataset ds(f.connection.get(), QStringLiteral("BOM"),
                QStringLiteral("select * from bom_t order by nama"));
     ds.setUpdateTable(QStringLiteral("bom_t"), {QStringLiteral("kode")});

@@ -32,6 +32,7 @@ private Q_SLOTS:
                            "insert into brg_m values "
                            "(1,'A1','Ban',15000,'2024-08-17'),(2,'B2','Kecap',7500.5,NULL),(3,'C3',"
                            "'Oli',1234567.8,'2024-01-31');"));
+    testdb::grantTestObjects(f.params, {QStringLiteral("brg_m")});
   }
 
   void savedRowsLoadBackByColumnName_data() {

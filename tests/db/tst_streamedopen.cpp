@@ -25,7 +25,10 @@ class TestStreamedOpen : public QObject {
   DbFixture f;
 
 private Q_SLOTS:
-  void initTestCase() { f.start(); }
+  void initTestCase() {
+    f.start();
+    testdb::grantTestObjects(f.params, {QStringLiteral("seq_1_to_1000")});
+  }
 
   void theFirstRowsShowWhileTheRestComes() {
     Dataset ds(f.connection.get(), QStringLiteral("SLOW"), slowRows);

@@ -81,10 +81,10 @@ private Q_SLOTS:
     TFMAIN::settingFile = m_dir.filePath(QStringLiteral("setting.ini"));
     QFile ini(TFLogin::connectionFile);
     QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[SERVER]\nNAME=%1\nPORT=%2\nDATABASE=%3\n")
+    ini.write(QStringLiteral("[SERVER]\nNAME=%1\nPORT=%2\nDATABASE=%3\nUSER=%4\nPASSWORD=%5\n")
                   .arg(m_db.host)
                   .arg(m_db.port)
-                  .arg(m_db.database)
+                  .arg(m_db.database, m_db.user, m_db.password)
                   .toUtf8());
     ini.close();
     // As the program entry wires the windows.

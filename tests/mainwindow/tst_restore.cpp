@@ -39,6 +39,9 @@ class TestRestore : public QObject {
   std::unique_ptr<TFRestore> window() {
     auto w = std::make_unique<TFRestore>();
     w->toolPath = QStringLiteral(TOKORIA_SOURCE_DIR "/scripts/dbbackup");
+    // The installation's accounts, as connection.ini names them on the server's machine.
+    w->backupAccount = {f.db.backupUser, f.db.backupPassword};
+    w->adminAccount = {f.db.adminUser, f.db.adminPassword};
     return w;
   }
 

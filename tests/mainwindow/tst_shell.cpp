@@ -183,6 +183,8 @@ void TestShell::doubleClickOnPanelZeroPingsTheServer() {
   s.host = db.host;
   s.port = db.port;
   s.database = db.database;
+  s.user = db.user;
+  s.password = db.password;
   dm.server.setSettings(s);
   QVERIFY(!dm.server.connected());
   QTest::mouseDClick(w.sts->panel(0), Qt::LeftButton);

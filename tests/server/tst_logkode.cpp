@@ -28,13 +28,16 @@ private Q_SLOTS:
          "Log kode supervisor tidak dapat diubah"},
         {"delete from log_kode_supervisor", "Log kode supervisor tidak dapat dihapus"},
     };
-    for (const auto &r : refused)
-      for (auto account : {SqlSession::Client, SqlSession::Admin}) {
-        SqlSession s(db, account);
-        const SqlResult res = s.exec(QLatin1String(r.sql));
-        QVERIFY(!res.ok);
-        QCOMPARE(res.error, QLatin1String(r.refusal));
-      }
+    // The client's account has no right to; the administrator meets the table's own refusal.
+    for (const auto &r : refused) {
+      const SqlResult asClient = client.exec(QLatin1String(r.sql));
+      QVERIFY(!asClient.ok);
+      QCOMPARE(asClient.code, 1142u);
+      SqlSession admin(db, SqlSession::Admin);
+      const SqlResult res = admin.exec(QLatin1String(r.sql));
+      QVERIFY(!res.ok);
+      QCOMPARE(res.error, QLatin1String(r.refusal));
+    }
     QVERIFY(!client.exec(QStringLiteral("truncate table log_kode_supervisor")).ok);
     QCOMPARE(client.scalar(QStringLiteral("select operator from log_kode_supervisor")),
              QStringLiteral("RINA"));

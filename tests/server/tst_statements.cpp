@@ -30,6 +30,12 @@ private:
   }
 };
 
+// How the windows read operators: every column but the password, which they only write.
+#define OPERATOR_SELECT                                                                            \
+  "select `id`, `namauser`, `tipe`, `aktif`, `edl`, `settingdata`, `ad`, `mk`, `pd`, `sp`, "       \
+  "`ksr`, `system`, "                                                                              \
+  "cast(null as char(100)) as katakunci, operator_bersandi(`id`) as adasandi from operator"
+
 void TestStatements::initTestCase() {
   m_db = testdb::freshDemo();
   m_session = new SqlSession(m_db);
@@ -65,12 +71,22 @@ void TestStatements::cleanupTestCase() {
 
 void TestStatements::masterDataAndLookups() {
   check({
-      {"DATALOGIN",
-       "select operator.*, aes_decrypt(katakunci,unhex(SHA2('qarvelt',512))) pw\nfrom operator ",
-       true},
-      {"DOPERATOR", "Select * from operator where namauser=:OPR", true},
-      {"DATALOGIN supervisor", "Select * from operator where namauser not like 'DEVELOPER'", true},
-      {"DATALOGIN operator", "Select * from operator where namauser = 'RINA'", true},
+      {"DATALOGIN", OPERATOR_SELECT " where id = masuk_operator('RINA', 'rina123')", true},
+      {"DOPERATOR", OPERATOR_SELECT " where namauser=:OPR", true},
+      {"DATALOGIN supervisor", OPERATOR_SELECT " where namauser not like 'DEVELOPER'", true},
+      {"DATALOGIN operator", OPERATOR_SELECT " where namauser = 'RINA'", true},
+      {"oprkey", "select cek_kode('hapus', 'HAPUS') as hasil", true},
+      {"operator insert",
+       "insert into operator (`namauser`, `tipe`, `aktif`, `edl`, `settingdata`, `ad`, `mk`, `pd`, "
+       "`sp`, `ksr`, `system`, katakunci) values ('UJI', 'Gudang', ifnull(null, 1), ifnull(null, "
+       "0), "
+       "0, 0, 0, 0, 0, 0, 0, 'uji-1')",
+       false},
+      {"operator update",
+       "update operator set `namauser` = 'UJI', `tipe` = 'Kasir', katakunci = null "
+       "where id = (select id from (select id from operator where namauser = 'UJI') x)",
+       false},
+      {"operator delete", "delete from operator where namauser = 'UJI'", false},
       {"HARGA", "Select * from harga", true},
       {"A1", "select * from v_wilayah", true},
       {"nextItemId",
@@ -125,7 +141,7 @@ void TestStatements::masterDataAndLookups() {
       {"LOKASI", "Select * from lokasi", true},
       {"VLOKASI", "Select * from lokasi where AKTIF = 1;", true},
       {"HARTA", "Select * from harta", true},
-      {"DATALOGIN", "select * from operator", true},
+      {"DATALOGIN", OPERATOR_SELECT, true},
       {"unit content", "select isi from brgsatuan where id = :idbarang and idsatuan = :idsatuan",
        true},
       {"Detail",
@@ -253,7 +269,7 @@ void TestStatements::accountsMenusAndAccess() {
   m_run->set(QStringLiteral("SUBTIPE"), QStringLiteral("KAS"));
   check({
       {"getmenu",
-       "Select * from operator O inner join menutemplate M on M.NAMATEMPLATE = O.TIPE where "
+       "Select M.* from operator O inner join menutemplate M on M.NAMATEMPLATE = O.TIPE where "
        "O.NAMAUSER='RINA' order by URUT",
        true},
       {"menu catalogue", "select * from menu", true},
@@ -314,7 +330,7 @@ void TestStatements::accountsMenusAndAccess() {
       {"MTemplate", "Select * from menutemplate where NAMATEMPLATE = :NAMATEMPLATE", true},
       {"LAPORAN", "Select * from laporan order by TIPE, SUBTIPE, ID", true},
       {"LTemplate", "Select * from laporantemplate where NAMATEMPLATE = :NAMATEMPLATE", true},
-      {"DOPERATOR", "Select * from operator", true},
+      {"DOPERATOR", OPERATOR_SELECT, true},
       {"BANTU", "Select namatemplate from menutemplate group by NAMATEMPLATE order by 1", true},
       {"template row",
        "insert into menutemplate (NAMATEMPLATE, KODEMENU, KLAS, SUBKLAS, CATAGORY, CAPTION, JUDUL, "
@@ -326,7 +342,7 @@ void TestStatements::accountsMenusAndAccess() {
        "insert into laporantemplate (NAMATEMPLATE, IDLAPORAN, KLAS, SUBKLAS, JUDUL, TAMPIL) values "
        "('Gudang', 1, 'Penjualan', 'Harian', 'Penjualan Harian', 1)",
        false},
-      {"OPERATOR", "Select * from OPERATOR", true},
+      {"OPERATOR", OPERATOR_SELECT, true},
       {"TIPE", "select KLASAKSES  from REKENINGAKSES_KLAS group by KLASAKSES", true},
       {"SUBTIPE", "select * from REKENINGAKSES_KLAS ", true},
       {"AKSES",

@@ -24,10 +24,10 @@ void ConnectionFile::write(const QString &text) {
 }
 
 QString ConnectionFile::section(const QString &name, const testdb::Params &p) {
-  return QStringLiteral("[%1]\nNAME=%2\nPORT=%3\nDATABASE=%4\n")
+  return QStringLiteral("[%1]\nNAME=%2\nPORT=%3\nDATABASE=%4\nUSER=%5\nPASSWORD=%6\n")
       .arg(name, p.host)
       .arg(p.port)
-      .arg(p.database);
+      .arg(p.database, p.user, p.password);
 }
 
 void enterIn(QWidget *field, const QString &text, bool alt) {

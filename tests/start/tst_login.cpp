@@ -91,10 +91,24 @@ void TestLogin::chosenServerPointsTheLoginConnection() {
   QCOMPARE(s.port, m_db.port);
   QCOMPARE(s.database, m_db.database);
   QCOMPARE(s.user, QStringLiteral("tokoria"));
-  QVERIFY(!login.serverNamesAccount());
+  QCOMPARE(s.password, m_db.password); // the installation's own, from the file
+  QVERIFY(login.serverNamesAccount());
   type(login, QStringLiteral("ADMIN"), QStringLiteral("admin"));
   QCOMPARE(login.Timer1.Tag, int(TFLogin::OperatorAdmitted));
   QVERIFY(login.SERVER.connected());
+  // The server checked the password and sent the operator's row without it: the password column
+  // is empty, and no column holds the typed password or the stored one.
+  QCOMPARE(login.DATALOGIN.rowCount(), 1);
+  QCOMPARE(login.DATALOGIN.value(QStringLiteral("NAMAUSER")).toString(), QStringLiteral("ADMIN"));
+  QVERIFY(login.DATALOGIN.value(QStringLiteral("katakunci")).isNull());
+  const QByteArray stored = QByteArray::fromHex(
+      admin("select hex(katakunci) from operator where namauser = 'ADMIN'").trimmed().toLatin1());
+  QVERIFY(!stored.isEmpty());
+  for (int c = 0; c < login.DATALOGIN.fieldCount(); ++c) {
+    const QVariant v = login.DATALOGIN.field(c).value();
+    QVERIFY2(v.toString() != QLatin1String("admin") && v.toByteArray() != stored,
+             qPrintable(login.DATALOGIN.field(c).name()));
+  }
 
   // Another server: the connection to the first one is dropped; a port that is not a number
   // takes the built-in one.
@@ -227,6 +241,8 @@ std::unique_ptr<TDM> TestLogin::dataModuleFor(const QString &operatorName) {
   s.host = m_db.host;
   s.port = m_db.port;
   s.database = m_db.database;
+  s.user = m_db.user;
+  s.password = m_db.password;
   dm->server.setSettings(s);
   ui::StatusLine::instance().reset();
   ui::StatusLine::instance().setText(1, operatorName);

@@ -118,7 +118,6 @@ void TestStartup::developerAdmitted() {
   QVERIFY(progress().contains(QStringLiteral("Dashboard Siap")));
   QCOMPARE(progress().last(), QStringLiteral("Selesai"));
   QCOMPARE(dm->workstationCode(), QStringLiteral("K00")); // the developer's workstation
-  QVERIFY(dm->oprkey.isActive());
   // The start page is the first tab, without a close button; the main window is there to work in.
   ui::TabHost *tabs = FMAIN()->TabMDI;
   QCOMPARE(tabs->childWindow(0), dm);

@@ -3,6 +3,7 @@
 #include "db/connection.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cstdio>
@@ -46,13 +47,44 @@ bool available() {
   return qEnvironmentVariableIsSet("TOKORIA_TEST_SOCKET");
 }
 
+void readAccounts(Params &p) {
+  QString path = qEnvironmentVariable("TOKORIA_TEST_ACCOUNTS");
+  if (path.isEmpty())
+    path = QFileInfo(p.socket).absolutePath() + QStringLiteral("/accounts");
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    fail(QStringLiteral("the server's accounts file is missing: ") + path);
+  while (!file.atEnd()) {
+    const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    const QString key = line.section(u'=', 0, 0), value = line.section(u'=', 1);
+    if (key == QLatin1String("CLIENT_PASS"))
+      p.password = value;
+    else if (key == QLatin1String("ADMIN_PASS"))
+      p.adminPassword = value;
+    else if (key == QLatin1String("BACKUP_PASS"))
+      p.backupPassword = value;
+  }
+  if (p.password.isEmpty() || p.adminPassword.isEmpty())
+    fail(QStringLiteral("the server's accounts file lacks a password: ") + path);
+}
+
 Params server() {
   if (!available())
     fail(QStringLiteral("no test server: run the tests through scripts/test"));
   Params p;
   p.socket = qEnvironmentVariable("TOKORIA_TEST_SOCKET");
   p.port = qEnvironmentVariableIntValue("TOKORIA_TEST_PORT");
+  readAccounts(p);
   return p;
+}
+
+// The rights scripts/db gives the client on the shop's database.
+static void grantClient(const Params &p) {
+  runClient(p, p.database,
+            QStringLiteral(
+                "CALL cabut_hak_klien('%1', 'localhost'); CALL beri_hak_klien('%1', 'localhost');"
+                "CALL cabut_hak_klien('%1', '127.0.0.1'); CALL beri_hak_klien('%1', '127.0.0.1');")
+                .arg(p.user));
 }
 
 static Params copyTemplate(const char *templateVariable, const QString &suffix) {
@@ -67,7 +99,20 @@ static Params copyTemplate(const char *templateVariable, const QString &suffix) 
   if (!dump.open(QIODevice::ReadOnly))
     fail(QStringLiteral("template dump missing: ") + dump.fileName());
   runClient(p, p.database, QString::fromUtf8(dump.readAll()));
+  grantClient(p); // on this database alone, as scripts/db gives them on the shop's
   return p;
+}
+
+void grantTestObjects(const Params &p, const QStringList &tables, const QStringList &procedures) {
+  QString sql;
+  for (const char *host : {"localhost", "127.0.0.1"}) {
+    const QString to = QStringLiteral(" TO '%1'@'%2';").arg(p.user, QLatin1String(host));
+    for (const QString &t : tables)
+      sql += QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON `%1`").arg(t) + to;
+    for (const QString &proc : procedures)
+      sql += QStringLiteral("GRANT EXECUTE ON PROCEDURE `%1`").arg(proc) + to;
+  }
+  runClient(p, p.database, sql);
 }
 
 Params fresh(const QString &suffix) {
@@ -91,6 +136,8 @@ void pointAt(db::Connection &connection, const Params &p) {
   s.host = p.host;
   s.port = p.port;
   s.database = p.database;
+  s.user = p.user;
+  s.password = p.password;
   connection.setSettings(s);
   connection.setRetryPolicy(20, 25);
 }

@@ -15,11 +15,17 @@ struct Params {
   int port = 0;
   QString socket;
   QString database;
-  QString user = QStringLiteral("tokoria"); // the client's account
-  QString password = QStringLiteral("tokoria-client");
+  QString user = QStringLiteral("tokoria");            // the client's account
+  QString password;                                    // see readAccounts
   QString adminUser = QStringLiteral("tokoria_admin"); // the scripts' account
-  QString adminPassword = QStringLiteral("tokoria-admin");
+  QString adminPassword;
+  QString backupUser = QStringLiteral("tokoria_backup"); // reads, for backups
+  QString backupPassword;
 };
+
+// Fills in the passwords scripts/db made for the server of `p.socket` (its `accounts` file, or the
+// one TOKORIA_TEST_ACCOUNTS names). server() does it; a benchmark given a socket calls it.
+void readAccounts(Params &p);
 
 // True when the test server of scripts/test is there (its environment is set).
 bool available();
@@ -33,6 +39,11 @@ Params fresh(const QString &suffix = QString());
 
 // The same with the demo shop loaded as well.
 Params freshDemo(const QString &suffix = QString());
+
+// Lets the client's account read and write tables (and run procedures) a test made for itself
+// in the database of `p`: the shop's own rights name the shop's tables only.
+void grantTestObjects(const Params &p, const QStringList &tables,
+                      const QStringList &procedures = {});
 
 // Runs statements through the mariadb client as the administrator; returns its output
 // (tab-separated rows, no column names). Aborts on a failing statement.
