@@ -6,6 +6,10 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,6 +96,28 @@ private Q_SLOTS:
     QCOMPARE(lines[2], QByteArray("ring\";29/02/2024;17/08/2024 13:45:30\r"));
     QCOMPARE(lines[3], QByteArray("2;x;;17/08/2024 13:45:30\r"));
     QCOMPARE(lines[1001], QByteArray("1000;x;29/02/2024;17/08/2024 13:45:30\r"));
+
+    // The workbook: the same texts, dates as the spreadsheet's day numbers.
+    const QString book = dir.filePath(QStringLiteral("slow.xlsx"));
+    QVERIFY(exp.writeXlsx(book));
+    QProcess reader;
+    reader.start(QStringLiteral("python3"),
+                 {QStringLiteral(TOKORIA_SOURCE_DIR "/tests/ui/xlsxcells.py"), book});
+    QVERIFY(reader.waitForFinished(30000) && reader.exitCode() == 0);
+    const QJsonArray rows =
+        QJsonDocument::fromJson(reader.readAllStandardOutput()).object()[u"rows"].toArray();
+    QCOMPARE(rows.size(), 1001);
+    auto cell = [&](int r, int c) -> QJsonValue {
+      return rows[r].toArray()[c].toObject().value(QStringLiteral("v"));
+    };
+    const QDate epoch(1899, 12, 30);
+    const double leapDay = epoch.daysTo(QDate(2024, 2, 29));
+    const double moment = epoch.daysTo(QDate(2024, 8, 17)) + (13 * 3600 + 45 * 60 + 30) / 86400.0;
+    QCOMPARE(cell(1, 1).toString(), QStringLiteral("Ban \"Dalam\";\nring"));
+    QCOMPARE(cell(1, 2).toDouble(), leapDay);
+    QVERIFY(qAbs(cell(1, 3).toDouble() - moment) < 1e-9);
+    QVERIFY(cell(2, 2).isNull() || cell(2, 2).isUndefined());
+    QCOMPARE(cell(1000, 0).toDouble(), 1000.0);
   }
 
   void closingWhileLoadingStopsTheRead() {
