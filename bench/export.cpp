@@ -73,8 +73,8 @@ std::vector<BareCell> cellsOf(const ui::GridView &v) {
       } else if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
         const QDateTime moment = value.toDateTime();
         cell.kind = BareCell::Number;
-        cell.number = double(epoch.daysTo(moment.date())) +
-                      moment.time().msecsSinceStartOfDay() / 86400000.0;
+        cell.number =
+            double(epoch.daysTo(moment.date())) + moment.time().msecsSinceStartOfDay() / 86400000.0;
       } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong ||
                  value.typeId() == QMetaType::Int) {
         cell.kind = BareCell::Number;

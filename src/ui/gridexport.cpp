@@ -644,10 +644,9 @@ private:
     case Cell::Date:
       if (!cell.date.isValid())
         return;
-      worksheet_write_number(m_sheet, row, lxw_col_t(col), excelSerial(cell.date, cell.time),
-                             f.full && m_plan.columns()[col].kind == Column::Date
-                                 ? f.full
-                                 : m_dateFormats[col]);
+      worksheet_write_number(
+          m_sheet, row, lxw_col_t(col), excelSerial(cell.date, cell.time),
+          f.full && m_plan.columns()[col].kind == Column::Date ? f.full : m_dateFormats[col]);
       return;
     case Cell::Text:
       if (!cell.utf8.isEmpty()) // zero-terminated
