@@ -6,6 +6,7 @@
 #include "db/streamedread.h"
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -322,6 +323,24 @@ QByteArray Dataset::utf8At(int row, int column) const {
     }
   }
   return valueAt(row, column).toString().toUtf8();
+}
+
+bool Dataset::dateTimeAt(int row, int column, QDate &date, QTime &time) const {
+  if (!isEditing() || row != d->current) {
+    const Row &r = d->rows[size_t(d->physical(row))];
+    if (!r.own)
+      return r.raw[column] && ResultSet::splitDateTime(d->result->text(r.raw, column), date, time);
+  }
+  const QVariant v = valueAt(row, column);
+  if (v.typeId() == QMetaType::QDateTime) {
+    const QDateTime moment = v.toDateTime();
+    date = moment.date();
+    time = moment.time();
+  } else {
+    date = v.toDate();
+    time = QTime(0, 0);
+  }
+  return date.isValid();
 }
 
 // --- opening and closing ------------------------------------------------------------------------

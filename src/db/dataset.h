@@ -49,6 +49,9 @@
 #include <functional>
 #include <memory>
 
+class QDate;
+class QTime;
+
 namespace db {
 
 class Connection;
@@ -149,8 +152,12 @@ public:
   QVariant valueAt(int row, int column) const;
   bool isNullAt(int row, int column) const;
   double doubleAt(int row, int column) const;
-  // A text cell's UTF-8 bytes; for a row as read this shares the server's text (no copy).
+  // A text cell's UTF-8 bytes, zero-terminated; for a row as read this shares the server's text
+  // (no copy).
   QByteArray utf8At(int row, int column) const;
+  // A DATE or DATETIME cell's date and time of day (midnight for a date); for a row as read taken
+  // from the server's text without the local-time conversion of valueAt. False when null.
+  bool dateTimeAt(int row, int column, QDate &date, QTime &time) const;
 
   // --- finding ---------------------------------------------------------------------------------
   // Moves to the first shown row whose fields (names separated by ';') equal the values.

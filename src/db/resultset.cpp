@@ -266,4 +266,12 @@ QVariant ResultSet::convert(std::string_view s, FieldType type) {
   return QVariant(textOf(s.data(), qsizetype(s.size())));
 }
 
+bool ResultSet::splitDateTime(std::string_view s, QDate &date, QTime &time) {
+  date = parseDate(s);
+  time = s.size() > 11 ? parseTime(s.substr(11)) : QTime(0, 0);
+  if (!time.isValid())
+    time = QTime(0, 0);
+  return date.isValid();
+}
+
 } // namespace db

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+class QDate;
+class QTime;
+
 struct st_mysql_res;
 
 namespace db {
@@ -44,6 +47,10 @@ public:
 
   // Converts the server's text of a value of the given type.
   static QVariant convert(std::string_view text, FieldType type);
+  // The date and time of day of a DATE or DATETIME text (midnight for a date), as they are: no
+  // time-zone conversion, which a QDateTime in local time costs on every value. False for a zero
+  // date.
+  static bool splitDateTime(std::string_view text, QDate &date, QTime &time);
 
 private:
   ResultSet() : m_result(nullptr) {}

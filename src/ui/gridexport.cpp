@@ -218,7 +218,9 @@ namespace {
 struct Column {
   const GridColumn *column = nullptr;
   enum Kind { RowNumber, Number, Date, Text, Auto } kind = Text;
-  int field = -1; // the dataset column read directly for plain numeric fields
+  // The dataset column read directly where a cell shows its field's value as it is (numbers,
+  // dates, texts without a look-up): no QVariant, no display text on the way.
+  int field = -1;
   bool integral = false;
   bool withTime = false;
   QString pattern;
@@ -227,19 +229,27 @@ struct Column {
 struct Cell {
   enum Kind { Empty, Number, Date, Text } kind = Empty;
   double number = 0;
-  QDateTime date;
+  QDate date;
+  QTime time; // of a date cell
   QString text;
+  QByteArray utf8; // a text as the server sent it, instead of `text` (the workbook's rows)
 };
 
-double excelSerial(const QDateTime &dt) {
+double excelSerial(const QDate &date, const QTime &time) {
   static const QDate epoch(1899, 12, 30);
-  return double(epoch.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+  return double(epoch.daysTo(date)) + time.msecsSinceStartOfDay() / 86400000.0;
 }
 
-QDateTime asDateTime(const QVariant &v) {
-  if (v.typeId() == QMetaType::QDate)
-    return QDateTime(v.toDate(), QTime(0, 0));
-  return v.toDateTime();
+void setMoment(Cell &out, const QVariant &v) {
+  out.kind = Cell::Date;
+  if (v.typeId() == QMetaType::QDate) {
+    out.date = v.toDate();
+    out.time = QTime(0, 0);
+  } else {
+    const QDateTime moment = v.toDateTime();
+    out.date = moment.date();
+    out.time = moment.time();
+  }
 }
 
 class Plan {
@@ -265,9 +275,11 @@ public:
     return false;
   }
 
-  Cell cell(int ordinal, const Column &c) const {
+  // A row's cell; `utf8` gives a plain text field's value as the server's bytes (Cell::utf8).
+  Cell cell(int ordinal, const Column &c, bool utf8) const {
     Cell out;
     const int record = m_records[size_t(ordinal)];
+    const db::Dataset *ds = m_view.dataset();
     switch (c.kind) {
     case Column::RowNumber:
       out.kind = Cell::Number;
@@ -275,7 +287,6 @@ public:
       return out;
     case Column::Number:
       if (c.field >= 0) {
-        db::Dataset *ds = m_view.dataset();
         if (ds->isNullAt(record, c.field))
           return out;
         out.kind = Cell::Number;
@@ -284,9 +295,21 @@ public:
       }
       return fromValue(m_view.value(record, c.column), c, record);
     case Column::Date:
+      if (c.field >= 0) {
+        if (ds->dateTimeAt(record, c.field, out.date, out.time))
+          out.kind = Cell::Date;
+        return out;
+      }
+      return fromValue(m_view.value(record, c.column), c, record);
     case Column::Auto:
       return fromValue(m_view.value(record, c.column), c, record);
     case Column::Text:
+      if (c.field >= 0 && utf8) {
+        if (!ds->isNullAt(record, c.field))
+          out.utf8 = ds->utf8At(record, c.field);
+        out.kind = out.utf8.isEmpty() ? Cell::Empty : Cell::Text;
+        return out;
+      }
       out.text = m_view.displayText(record, c.column);
       out.kind = out.text.isEmpty() ? Cell::Empty : Cell::Text;
       return out;
@@ -309,8 +332,7 @@ public:
       return out;
     case QMetaType::QDate:
     case QMetaType::QDateTime:
-      out.kind = Cell::Date;
-      out.date = asDateTime(v);
+      setMoment(out, v);
       return out;
     default:
       out.text = m_view.footerText(c.column);
@@ -337,8 +359,7 @@ private:
     switch (v.typeId()) {
     case QMetaType::QDate:
     case QMetaType::QDateTime:
-      out.kind = Cell::Date;
-      out.date = asDateTime(v);
+      setMoment(out, v);
       return out;
     case QMetaType::Double:
     case QMetaType::Float:
@@ -360,6 +381,13 @@ private:
     return out;
   }
 
+  static bool isDate(const db::Field *f) {
+    return f && (f->type() == db::FieldType::Date || f->type() == db::FieldType::DateTime);
+  }
+  static bool isText(const db::Field *f) {
+    return f && (f->type() == db::FieldType::String || f->type() == db::FieldType::Memo);
+  }
+
   static Column columnOf(GridColumn *c, db::Dataset *ds) {
     Column col;
     col.column = c;
@@ -369,17 +397,20 @@ private:
       return col;
     }
     const db::Field *f = c->field();
+    const int bound = ds && f && !c->isUnbound() ? c->fieldIndex() : -1;
     if (EditProperties *p = c->properties()) {
       if (auto *np = qobject_cast<NumberProperties *>(p)) {
         col.kind = Column::Number;
         col.pattern = np->displayFormat().isEmpty() && f ? f->displayFormat() : np->displayFormat();
         col.integral = f && db::isIntegral(f->type());
+        col.field = f && db::isNumeric(f->type()) ? bound : -1;
       } else if (auto *dp = qobject_cast<DateProperties *>(p)) {
         col.kind = Column::Date;
         col.pattern = dp->displayFormat();
         col.withTime = dp->withTime();
+        col.field = isDate(f) ? bound : -1;
       } else {
-        col.kind = Column::Text;
+        col.kind = Column::Text; // a look-up or a choice shows a text of its own
       }
       return col;
     }
@@ -393,6 +424,7 @@ private:
       col.kind = Column::Date;
       col.pattern = f->displayFormat();
       col.withTime = f->type() == db::FieldType::DateTime;
+      col.field = bound;
       return col;
     case db::FieldType::Boolean:
       col.kind = Column::Text;
@@ -400,9 +432,11 @@ private:
     default:
       if (db::isNumeric(f->type())) {
         col.kind = Column::Number;
-        col.field = ds ? c->fieldIndex() : -1;
+        col.field = bound;
         col.pattern = f->displayFormat();
         col.integral = db::isIntegral(f->type());
+      } else if (isText(f)) {
+        col.field = bound; // shown as it is, whatever its display pattern
       }
       return col;
     }
@@ -472,7 +506,7 @@ public:
     const int total = m_plan.rowCount();
     for (int o = 0; o < total; ++o, ++row) {
       for (size_t i = 0; i < m_plan.columns().size(); ++i)
-        writeCell(row, i, m_plan.cell(o, m_plan.columns()[i]), m_formats[i], false);
+        writeCell(row, i, m_plan.cell(o, m_plan.columns()[i], true), m_formats[i], false);
       if (m_progress && (o + 1) % kProgressStep == 0 && !m_progress(o + 1, total)) {
         cancelled = true;
         break;
@@ -505,7 +539,7 @@ private:
   struct Formats {
     lxw_format *full = nullptr;  // the column's pattern
     lxw_format *whole = nullptr; // the same without optional decimals, for whole values
-    int decimals = -1;
+    double scale = 0;            // 10 to the pattern's decimals, where `whole` differs
   };
 
   static QString sheetName(QString name) {
@@ -518,6 +552,10 @@ private:
   }
 
   lxw_format *numberFormat(const QString &excel, bool bold) {
+    // The sheet's default: a format of its own equal to it would make the library look it up
+    // again for every cell.
+    if (!bold && excel == QLatin1String("General"))
+      return nullptr;
     const QString key = excel + (bold ? QStringLiteral("|b") : QString());
     auto it = m_cache.constFind(key);
     if (it != m_cache.constEnd())
@@ -551,7 +589,8 @@ private:
     }
     out.full = numberFormat(excelNumberFormat(p), bold);
     out.whole = optionalDecimalsOnly(p) ? numberFormat(excelNumberFormat(p, true), bold) : out.full;
-    out.decimals = patternDecimals(p);
+    if (const int decimals = patternDecimals(p); out.whole != out.full && decimals > 0)
+      out.scale = std::pow(10.0, decimals);
     return out;
   }
 
@@ -597,25 +636,23 @@ private:
       return;
     case Cell::Number: {
       lxw_format *format = f.full;
-      if (f.whole != f.full && f.decimals > 0) {
-        const double scale = std::pow(10.0, f.decimals);
-        const double scaled = std::round(cell.number * scale);
-        if (std::fmod(scaled, scale) == 0)
-          format = f.whole;
-      }
+      if (f.scale > 0 && std::fmod(std::round(cell.number * f.scale), f.scale) == 0)
+        format = f.whole;
       worksheet_write_number(m_sheet, row, lxw_col_t(col), cell.number, format);
       return;
     }
     case Cell::Date:
       if (!cell.date.isValid())
         return;
-      worksheet_write_number(m_sheet, row, lxw_col_t(col), excelSerial(cell.date),
-                             f.full && m_plan.columns()[col].kind == Column::Date
-                                 ? f.full
-                                 : m_dateFormats[col]);
+      worksheet_write_number(
+          m_sheet, row, lxw_col_t(col), excelSerial(cell.date, cell.time),
+          f.full && m_plan.columns()[col].kind == Column::Date ? f.full : m_dateFormats[col]);
       return;
     case Cell::Text:
-      writeString(row, col, cell.text, footer ? m_textBold : nullptr);
+      if (!cell.utf8.isEmpty()) // zero-terminated
+        worksheet_write_string(m_sheet, row, lxw_col_t(col), cell.utf8.constData(), nullptr);
+      else
+        writeString(row, col, cell.text, footer ? m_textBold : nullptr);
       return;
     }
   }
@@ -653,9 +690,12 @@ QString csvText(const Cell &cell, const Column &c) {
     return t;
   }
   case Cell::Date: {
-    const bool time = c.withTime || cell.date.time() != QTime(0, 0);
-    return cell.date.toString(time ? QStringLiteral("dd/MM/yyyy HH:mm:ss")
-                                   : QStringLiteral("dd/MM/yyyy"));
+    if (!cell.date.isValid())
+      return QString();
+    const QString date = cell.date.toString(QStringLiteral("dd/MM/yyyy"));
+    if (!c.withTime && cell.time == QTime(0, 0))
+      return date;
+    return date + QLatin1Char(' ') + cell.time.toString(QStringLiteral("HH:mm:ss"));
   }
   case Cell::Text:
     return csvField(cell.text);
@@ -667,7 +707,11 @@ QString csvText(const Cell &cell, const Column &c) {
 
 // ================================================================================================
 
-GridExport::GridExport(const GridView &view) : m_view(view) {}
+GridExport::GridExport(const GridView &view) : m_view(view) {
+  // A list that opened streamed exports every row, not the first screen of them.
+  if (db::Dataset *ds = view.dataset())
+    ds->waitUntilLoaded();
+}
 
 int GridExport::rowCount() const {
   return m_view.recordCount();
@@ -704,7 +748,7 @@ bool GridExport::writeCsv(const QString &path, QString *error) {
     for (size_t i = 0; i < cols.size(); ++i) {
       if (i)
         line += QLatin1Char(';');
-      line += csvText(plan.cell(o, cols[i]), cols[i]);
+      line += csvText(plan.cell(o, cols[i], false), cols[i]);
     }
     line += eol;
     file.write(line.toUtf8());

@@ -27,6 +27,7 @@ class GridExport {
 public:
   enum Format { Xlsx, Csv };
 
+  // A list still coming from the server (opened streamed) is read to its end first.
   explicit GridExport(const GridView &view);
 
   // Called every few hundred rows and at the end; returning false stops the export, which then

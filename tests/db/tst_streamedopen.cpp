@@ -1,9 +1,16 @@
 #include "db/dataset.h"
 #include "dbfixture.h"
 #include "ui/datagrid.h"
+#include "ui/gridexport.h"
 #include "ui/gridview.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace db;
@@ -63,6 +70,57 @@ private Q_SLOTS:
     QVERIFY(ds.locate(QStringLiteral("n"), 950));
     QVERIFY(!ds.isLoading());
     QCOMPARE(ds.rowCount(), 1000);
+  }
+
+  // An export of a list still coming holds every row; its dates and texts are those the server
+  // sent, read straight from its rows.
+  void anExportWaitsForTheRest() {
+    Dataset ds(f.connection.get(), QStringLiteral("SLOW"),
+               QStringLiteral("select seq as n, if(seq = 1, 'Ban \"Dalam\";\nring', 'x') as pad, "
+                              "if(seq = 2, null, date '2024-02-29') as tgl, "
+                              "timestamp '2024-08-17 13:45:30' as jam, "
+                              "if(seq > 300, sleep(0.002), 0) as z from seq_1_to_1000"));
+    ui::GridView view(QStringLiteral("GSLOW"));
+    view.setDataset(&ds);
+    for (const char *name : {"n", "pad", "tgl", "jam"})
+      view.addColumn(QLatin1String(name));
+    ds.openStreamed(200);
+    QVERIFY(ds.isLoading());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("slow.csv"));
+    ui::GridExport exp(view);
+    QCOMPARE(exp.rowCount(), 1000);
+    QVERIFY(exp.writeCsv(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.size(), 1 + 1001 + 1); // the captions, the first row across two lines
+    QCOMPARE(lines[1], QByteArray("1;\"Ban \"\"Dalam\"\";"));
+    QCOMPARE(lines[2], QByteArray("ring\";29/02/2024;17/08/2024 13:45:30\r"));
+    QCOMPARE(lines[3], QByteArray("2;x;;17/08/2024 13:45:30\r"));
+    QCOMPARE(lines[1001], QByteArray("1000;x;29/02/2024;17/08/2024 13:45:30\r"));
+
+    // The workbook: the same texts, dates as the spreadsheet's day numbers.
+    const QString book = dir.filePath(QStringLiteral("slow.xlsx"));
+    QVERIFY(exp.writeXlsx(book));
+    QProcess reader;
+    reader.start(QStringLiteral("python3"),
+                 {QStringLiteral(TOKORIA_SOURCE_DIR "/tests/ui/xlsxcells.py"), book});
+    QVERIFY(reader.waitForFinished(30000) && reader.exitCode() == 0);
+    const QJsonArray rows =
+        QJsonDocument::fromJson(reader.readAllStandardOutput()).object()[u"rows"].toArray();
+    QCOMPARE(rows.size(), 1001);
+    auto cell = [&](int r, int c) -> QJsonValue {
+      return rows[r].toArray()[c].toObject().value(QStringLiteral("v"));
+    };
+    const QDate epoch(1899, 12, 30);
+    const double leapDay = epoch.daysTo(QDate(2024, 2, 29));
+    const double moment = epoch.daysTo(QDate(2024, 8, 17)) + (13 * 3600 + 45 * 60 + 30) / 86400.0;
+    QCOMPARE(cell(1, 1).toString(), QStringLiteral("Ban \"Dalam\";\nring"));
+    QCOMPARE(cell(1, 2).toDouble(), leapDay);
+    QVERIFY(qAbs(cell(1, 3).toDouble() - moment) < 1e-9);
+    QVERIFY(cell(2, 2).isNull() || cell(2, 2).isUndefined());
+    QCOMPARE(cell(1000, 0).toDouble(), 1000.0);
   }
 
   void closingWhileLoadingStopsTheRead() {
