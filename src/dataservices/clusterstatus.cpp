@@ -56,9 +56,9 @@ std::vector<NodeState> nodeStates(db::Connection &connection, int timeoutSeconds
     QHash<QString, QString> status;
     try {
       if (i == 0 && connection.connected()) {
-        node.inUse = true;
         db::Connection::HookSuspension quiet(connection);
         status = statusOf(connection);
+        node.inUse = connection.connected();
       } else {
         db::Connection other;
         db::ConnectionSettings s = settings;
