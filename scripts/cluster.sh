@@ -95,6 +95,19 @@ node_start() { # i n bootstrap
   else
     address=$(cluster_address "$n")
   fi
+  # A node that died (its grastate has no position) finds its last position in its own data
+  # first, so that it catches up with only what it missed instead of a full copy.
+  local start_position=()
+  if [ "$bootstrap" != 1 ] && grep -q '^seqno: *-1' "$dir/data/grastate.dat" 2>/dev/null; then
+    mariadbd --no-defaults "${as_user[@]}" --datadir="$dir/data" --lower-case-table-names=1 \
+      --innodb-buffer-pool-size=128M --innodb-log-file-size=64M --binlog-format=ROW \
+      --wsrep-on=ON --wsrep-provider="$(galera_provider)" --wsrep-cluster-address="$(cluster_address "$n")" \
+      --wsrep-recover \
+      --log-error="$dir/recover.log" </dev/null >/dev/null 2>&1 || true
+    local position
+    position=$(sed -n 's/.*WSREP: Recovered position: *//p' "$dir/recover.log" 2>/dev/null | tail -1) || true
+    [ -n "$position" ] && start_position=(--wsrep-start-position="$position")
+  fi
   local provider_options="gmcast.listen_addr=tcp://127.0.0.1:$(node_gport "$i");"
   provider_options+="ist.recv_addr=127.0.0.1:$((CLUSTER_PORT + 200 + i - 1));gcache.size=128M;"
   provider_options+="pc.wait_prim_timeout=PT30S"
@@ -110,7 +123,7 @@ node_start() { # i n bootstrap
     --wsrep-node-address="127.0.0.1:$(node_gport "$i")" \
     --wsrep-node-incoming-address="127.0.0.1:$(node_port "$i")" \
     --wsrep-sst-method=rsync --wsrep-sst-receive-address="127.0.0.1:$((CLUSTER_PORT + 300 + i - 1))" \
-    --wsrep-provider-options="$provider_options" --wsrep-slave-threads=2 \
+    --wsrep-provider-options="$provider_options" --wsrep-slave-threads=2 "${start_position[@]}" \
     </dev/null >/dev/null 2>&1 &
   local pid=$! t
   # a joining node answers only once it holds a copy: a full copy may take a while
