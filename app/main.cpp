@@ -6,6 +6,7 @@
 #include "cashcredit/UREKAPHP.h"
 #include "dataservices/udm.h"
 #include "dataservices/windowregistry.h"
+#include "mainwindow/USync.h"
 #include "mainwindow/Umain.h"
 #include "masterdata/UBTransaksi.h"
 #include "masterdata/UEDATA.h"
@@ -32,6 +33,7 @@ void connectWindows() {
   windows::registerWindow(QStringLiteral("acOperator"), [] { openOperators(); });
   windows::registerWindow(QStringLiteral("acUPoin"), [] { openPointsByBrand(); });
   windows::registerWindow(QStringLiteral("acPenggabunganKode"), [] { openMergeCodes(); });
+  windows::registerWindow(QStringLiteral("acSync"), [] { openDatabaseSync(); });
   windows::registerConnectionPage([](const windows::ConnectionPageValues &v) {
     openConnectionPage(v.server, v.port, v.database, v.file);
   });

@@ -174,23 +174,38 @@ END//
 
 -- Opening a ticket is all or nothing: a load that fails (a lock wait) leaves no header behind
 -- that would tell others the ticket is open here. Inside a caller's transaction it is part of it.
+-- Every new ticket draws from the same counter rows: on a cluster two workstations on two nodes
+-- drawing at the same moment meet at commit, and the one that lost (a deadlock) draws again.
 CREATE PROCEDURE tiket_minta(IN p_notrans VARCHAR(50), IN p_kdpc VARCHAR(10),
                              IN p_kdtrans VARCHAR(5), IN p_operator VARCHAR(50),
                              OUT p_hasil VARCHAR(50))
 BEGIN
+  DECLARE v_coba INT DEFAULT 0;
+  DECLARE v_selesai BOOLEAN DEFAULT FALSE;
   IF @@in_transaction THEN
     CALL tiket_minta_isi(p_notrans, p_kdpc, p_kdtrans, p_operator, p_hasil);
   ELSE
-    BEGIN
-      DECLARE EXIT HANDLER FOR SQLEXCEPTION
+    WHILE NOT v_selesai DO
       BEGIN
-        ROLLBACK;
-        RESIGNAL;
+        DECLARE EXIT HANDLER FOR 1213
+        BEGIN
+          ROLLBACK;
+          SET v_coba = v_coba + 1;
+          IF v_coba >= 5 THEN
+            RESIGNAL;
+          END IF;
+        END;
+        DECLARE EXIT HANDLER FOR SQLEXCEPTION
+        BEGIN
+          ROLLBACK;
+          RESIGNAL;
+        END;
+        START TRANSACTION;
+        CALL tiket_minta_isi(p_notrans, p_kdpc, p_kdtrans, p_operator, p_hasil);
+        COMMIT;
+        SET v_selesai = TRUE;
       END;
-      START TRANSACTION;
-      CALL tiket_minta_isi(p_notrans, p_kdpc, p_kdtrans, p_operator, p_hasil);
-      COMMIT;
-    END;
+    END WHILE;
   END IF;
 END//
 

@@ -16,7 +16,8 @@ DbError::DbError(int code, const QString &text, const QString &sqlState)
     : m_code(code), m_text(text), m_sqlState(sqlState), m_utf8(text.toUtf8()) {}
 
 bool DbError::isConnectionLost() const {
-  return m_code == ServerGoneAway || m_code == LostConnection || m_code == LostConnectionExtended;
+  return m_code == ServerGoneAway || m_code == LostConnection || m_code == LostConnectionExtended ||
+         m_code == NodeNotReady;
 }
 
 namespace {
@@ -54,7 +55,14 @@ DbError Connection::lastError() const {
 
 quint64 Connection::threadId() const { return m_mysql ? mysql_thread_id(m_mysql) : 0; }
 
-void Connection::openSession() {
+QString Connection::serverName() const {
+  if (!m_settings.socket.isEmpty())
+    return m_settings.socket;
+  return m_settings.host + u':' + QString::number(m_settings.port);
+}
+
+// One session on HOST:PORT (or the socket) with the session settings; errors are raised.
+MYSQL *Connection::openOn(const QString &hostName, int port) {
   MYSQL *m = mysql_init(nullptr);
   if (!m)
     throw DbError(2008, QStringLiteral("MySQL client ran out of memory"));
@@ -65,16 +73,15 @@ void Connection::openSession() {
     const unsigned tcp = MYSQL_PROTOCOL_TCP;
     mysql_options(m, MYSQL_OPT_PROTOCOL, &tcp);
   }
-  const QByteArray host = m_settings.host.toUtf8(), user = m_settings.user.toUtf8(),
+  const QByteArray host = hostName.toUtf8(), user = m_settings.user.toUtf8(),
                    password = m_settings.password.toUtf8(),
                    database = m_settings.database.toUtf8(),
                    socket = m_settings.socket.toUtf8();
   const unsigned long flags = CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS;
   if (!mysql_real_connect(m, socket.isEmpty() ? host.constData() : nullptr, user.constData(),
                           password.constData(),
-                          database.isEmpty() ? nullptr : database.constData(),
-                          unsigned(m_settings.port), socket.isEmpty() ? nullptr : socket.constData(),
-                          flags)) {
+                          database.isEmpty() ? nullptr : database.constData(), unsigned(port),
+                          socket.isEmpty() ? nullptr : socket.constData(), flags)) {
     const DbError e = errorOf(m);
     mysql_close(m);
     throw e;
@@ -90,7 +97,63 @@ void Connection::openSession() {
     mysql_close(m);
     throw e;
   }
-  m_mysql = m;
+  return m;
+}
+
+// With several servers listed, the first that takes the session and, when it is a cluster
+// node, is ready for statements; the list is turned so that it comes first.
+void Connection::openSession() {
+  if (m_settings.moreServers.isEmpty() || !m_settings.socket.isEmpty()) {
+    m_mysql = openOn(m_settings.host, m_settings.port);
+    return;
+  }
+  DbError last(0, QString());
+  for (qsizetype tried = 0; tried <= m_settings.moreServers.size(); ++tried) {
+    if (tried > 0)
+      turnToNextServer();
+    MYSQL *m = nullptr;
+    try {
+      m = openOn(m_settings.host, m_settings.port);
+      // A node outside the primary part of its cluster takes sessions but no statements. (A
+      // single server reports wsrep_ready OFF too, with wsrep_on OFF.)
+      static const char ready[] = "SHOW VARIABLES LIKE 'wsrep_on'; SHOW STATUS LIKE 'wsrep_ready'";
+      ++m_roundTrips;
+      if (mysql_real_query(m, ready, sizeof ready - 1))
+        throw errorOf(m);
+      QByteArray answers[2];
+      for (QByteArray &answer : answers) {
+        if (MYSQL_RES *res = mysql_store_result(m)) {
+          if (MYSQL_ROW row = mysql_fetch_row(res))
+            answer = row[1];
+          mysql_free_result(res);
+        }
+        if (mysql_next_result(m) > 0)
+          throw errorOf(m);
+      }
+      const bool refuses = answers[0] == "ON" && answers[1] != "ON";
+      if (refuses)
+        throw DbError(DbError::NodeNotReady,
+                      QStringLiteral("WSREP has not yet prepared node for application use"));
+      m_mysql = m;
+      return;
+    } catch (const DbError &e) {
+      if (m)
+        mysql_close(m);
+      last = e;
+    }
+  }
+  turnToNextServer(); // back to where the round started
+  throw last;
+}
+
+// The next listed server comes first; the current one goes to the end of the list.
+void Connection::turnToNextServer() {
+  if (m_settings.moreServers.isEmpty())
+    return;
+  m_settings.moreServers.append(ServerAddress{m_settings.host, m_settings.port});
+  const ServerAddress next = m_settings.moreServers.takeFirst();
+  m_settings.host = next.host;
+  m_settings.port = next.port;
 }
 
 // Opens a session with the connect events when there is none; errors are the caller's.
@@ -113,11 +176,12 @@ Connection::ErrorAction Connection::decide(const DbError &e) {
   if (e.isConnectionLost()) {
     const bool inTransaction = m_inTransaction;
     dropSession();
+    turnToNextServer(); // the lost server is tried last
     connectionLost();
     if (inTransaction)
       return ErrorAction::Raise;
   }
-  if (m_hookSuspended || !m_hook)
+  if (m_hookSuspended || !m_hook || (m_repeatingTransaction && e.isLockConflict()))
     return ErrorAction::Raise;
   const ErrorAction action = m_hook(e);
   if (action == ErrorAction::Retry && !e.isConnectionLost())
@@ -273,6 +337,36 @@ void Connection::commit() {
     return;
   execute(QStringLiteral("COMMIT"));
   m_inTransaction = false;
+}
+
+void Connection::runInTransaction(const std::function<void()> &work) {
+  if (m_inTransaction) {
+    work();
+    return;
+  }
+  static thread_local std::minstd_rand random{std::random_device{}()};
+  for (int attempt = 1;; ++attempt) {
+    const bool repeatable = attempt < m_lockRetryAttempts;
+    m_repeatingTransaction = repeatable;
+    try {
+      startTransaction();
+      work();
+      commit();
+      m_repeatingTransaction = false;
+      return;
+    } catch (const DbError &e) {
+      m_repeatingTransaction = false;
+      rollback();
+      if (!repeatable || !e.isLockConflict())
+        throw;
+    } catch (...) {
+      m_repeatingTransaction = false;
+      rollback();
+      throw;
+    }
+    const int pause = m_lockRetryPauseMs / 2 + int(random() % unsigned(m_lockRetryPauseMs + 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+  }
 }
 
 void Connection::rollback() {

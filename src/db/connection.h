@@ -9,8 +9,10 @@
 // first. The hook answers:
 //   Raise  - a DbError reaches the caller;
 //   Abort  - the operation ends as a silent db::Abort (the hook has told the operator);
-//   Retry  - only for a lost connection (client error 2006 or 2013, whatever the text):
-//            reconnect until connected and send the statement again.
+//   Retry  - only for a lost connection (client error 2006 or 2013, whatever the text, or a
+//            cluster node that left its cluster, 1047): reconnect until connected and send the
+//            statement again. With several servers listed, reconnecting starts at the server
+//            after the lost one.
 // A connection lost inside an explicit transaction is always raised: the server has rolled the
 // transaction back, and repeating only its last statement would write half of it. A statement
 // run alone that lost a deadlock or a lock wait is repeated a few times before the hook sees it.
@@ -19,6 +21,7 @@
 #include "db/event.h"
 #include "db/sqltext.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -30,9 +33,19 @@ namespace db {
 
 class ResultSet;
 
+struct ServerAddress {
+  QString host;
+  int port = 3306;
+  bool operator==(const ServerAddress &) const = default;
+};
+
 struct ConnectionSettings {
   QString host = QStringLiteral("127.0.0.1");
   int port = 3306;
+  // Further servers of the same database (the nodes of a cluster), tried in order after host and
+  // port. The connection keeps the list turned so that host and port always name the server it
+  // is on (or will try first): a lost server goes to the end of the list.
+  QList<ServerAddress> moreServers;
   QString socket; // a unix socket, when set, is used instead of host and port
   QString database;
   QString user;
@@ -60,6 +73,8 @@ public:
   const ConnectionSettings &settings() const { return m_settings; }
   // Takes effect at the next connect.
   void setSettings(const ConnectionSettings &settings) { m_settings = settings; }
+  // The server of the open session (or the one tried first): host:port, or the socket.
+  QString serverName() const;
 
   bool connected() const { return m_mysql != nullptr; }
   // Connects if not connected; a failure passes through the error hook.
@@ -89,6 +104,11 @@ public:
   void startTransaction();
   void commit(); // without a transaction there is nothing to commit: returns quietly
   void rollback();
+  // Runs WORK in a transaction of its own and commits it. A transaction the server rolled back
+  // for a deadlock or a lock wait (on a cluster also a write that lost to another node's) is
+  // rolled back and WORK run again, as often as a statement run alone would be; only the last
+  // failure goes to the hook. Inside a caller's transaction WORK simply runs.
+  void runInTransaction(const std::function<void()> &work);
   bool inTransaction() const { return m_inTransaction; }
 
   // The error hook (see above). Without a hook every error is raised.
@@ -125,6 +145,8 @@ private:
   StatementResult runRepeatingLockConflicts(const QByteArray &text);
   DbError lastError() const;
   void openSession();
+  st_mysql *openOn(const QString &host, int port);
+  void turnToNextServer();
   void ensureSession();
   void dropSession();
   ErrorAction decide(const DbError &e);
@@ -135,6 +157,7 @@ private:
   ErrorHook m_hook;
   int m_hookSuspended = 0;
   bool m_inTransaction = false;
+  bool m_repeatingTransaction = false; // lock conflicts inside it bypass the hook
   int m_tag = 0;
   int m_retryIntervalMs = 1000;
   int m_retryMaxAttempts = 0;

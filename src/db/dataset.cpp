@@ -83,6 +83,7 @@ struct Dataset::Impl {
   std::vector<std::pair<int, std::vector<QVariant>>> written;
 
   std::unique_ptr<StreamedRead> reading; // the rest of a streamed open, while it comes
+  QString readingServer;                 // the server that read started on
 
   QPointer<Dataset> master;
   QList<QPair<QString, QString>> links;
@@ -386,6 +387,7 @@ void Dataset::openStreamed(int firstRows) {
   }
   beforeOpen(*this);
   takeMasterValues();
+  d->readingServer = d->connection->serverName();
   auto read = std::make_unique<StreamedRead>(d->connection->settings(),
                                              sql::bind(d->sql, d->params), firstRows);
   bool complete = false;
@@ -466,7 +468,10 @@ void Dataset::stopLoading() {
     return;
   std::unique_ptr<StreamedRead> read = std::move(d->reading);
   read->cancel();
-  if (const quint64 id = read->serverThreadId(); id && d->connection) {
+  // Session ids are per server: a connection that has moved to another node of a cluster since
+  // the read started must not stop a stranger's statement there.
+  if (const quint64 id = read->serverThreadId();
+      id && d->connection && d->connection->serverName() == d->readingServer) {
     try {
       Connection::HookSuspension quiet(*d->connection);
       d->connection->execute(QStringLiteral("KILL QUERY %1").arg(id));
@@ -1097,15 +1102,13 @@ void Dataset::applyUpdates(const QList<Dataset *> &datasets) {
   Connection &c = *pending.first()->d->connection;
   const bool own = !c.inTransaction();
   try {
-    if (own)
-      c.startTransaction();
-    for (Dataset *ds : pending)
-      ds->writeUpdates();
-    if (own)
-      c.commit();
+    // A transaction of our own that lost a deadlock (or, on a cluster, its write to another
+    // node's) is written again whole; one of the caller's is the caller's to repeat.
+    c.runInTransaction([&pending] {
+      for (Dataset *ds : pending)
+        ds->writeUpdates();
+    });
   } catch (...) {
-    if (own)
-      c.rollback();
     // Nothing was written: every cache keeps its changes for another try.
     for (Dataset *ds : pending)
       ds->d->written.clear();

@@ -33,8 +33,12 @@ public:
   static constexpr int ServerGoneAway = 2006;
   static constexpr int LostConnection = 2013;
   static constexpr int LostConnectionExtended = 2055;
+  // A cluster node that has left the primary part of its cluster refuses every statement: its
+  // sessions must go to another node, as if the connection were lost.
+  static constexpr int NodeNotReady = 1047;
   // The server's codes for a statement it rolled back because of a lock: a deadlock, or a wait
-  // for a lock that ran out of time.
+  // for a lock that ran out of time. A cluster reports a write that lost its certification
+  // against another node's as a deadlock too.
   static constexpr int Deadlock = 1213;
   static constexpr int LockWaitTimeout = 1205;
 

@@ -39,6 +39,7 @@ void prepareAfterLogin(const TFLogin &login, int outcome) {
   const db::ConnectionSettings &used = login.SERVER.settings();
   s.host = used.host;
   s.port = used.port;
+  s.moreServers = used.moreServers; // the node the login reached comes first
   s.database = used.database;
   if (login.serverNamesAccount()) {
     s.user = used.user;

@@ -175,6 +175,21 @@ db::ConnectionSettings TFLogin::settingsFor(const QString &section, bool *namesA
     if (ok && port > 0 && port < 65536)
       s.port = port;
     s.database = readStringFrom(&file, section, QStringLiteral("DATABASE"), s.database);
+    // Further nodes of the same database, tried in order after NAME: host[:port], comma separated.
+    const QStringList nodes = readStringFrom(&file, section, QStringLiteral("NODES"), QString())
+                                  .split(u',', Qt::SkipEmptyParts);
+    for (const QString &node : nodes) {
+      const QString text = node.trimmed();
+      const qsizetype colon = text.lastIndexOf(u':');
+      db::ServerAddress a{colon < 0 ? text : text.left(colon).trimmed(), s.port};
+      if (colon >= 0) {
+        const int p = text.mid(colon + 1).trimmed().toInt(&ok);
+        if (ok && p > 0 && p < 65536)
+          a.port = p;
+      }
+      if (!a.host.isEmpty())
+        s.moreServers.append(a);
+    }
     if (file.contains(section, QStringLiteral("USER"))) {
       account = true;
       s.user = readStringFrom(&file, section, QStringLiteral("USER"), QString());
@@ -189,9 +204,9 @@ db::ConnectionSettings TFLogin::settingsFor(const QString &section, bool *namesA
 void TFLogin::cbserverChange() {
   const db::ConnectionSettings s = settingsFor(cbserver->currentText(), &m_namesAccount);
   const db::ConnectionSettings &now = SERVER.settings();
-  if (SERVER.connected() &&
-      (s.host != now.host || s.port != now.port || s.database != now.database ||
-       s.user != now.user || s.password != now.password)) {
+  if (SERVER.connected() && (s.host != now.host || s.port != now.port || s.database != now.database ||
+                             s.user != now.user || s.password != now.password ||
+                             s.moreServers != now.moreServers)) {
     DATALOGIN.close();
     SERVER.disconnect();
   }

@@ -250,6 +250,82 @@ private Q_SLOTS:
     f.admin(QStringLiteral("delete from t where id = 9"));
   }
 
+  // A transaction of its own that lost a lock wait is rolled back whole and written again; the
+  // hook never hears of it. Any other error is not repeated.
+  void aTransactionThatLostALockIsWrittenAgainWhole() {
+    Connection &c = *f.connection;
+    Connection holder;
+    holder.setSettings(c.settings());
+    f.admin(QStringLiteral("insert into t values (9, 'sembilan', 0)"));
+    c.execute(QStringLiteral("set innodb_lock_wait_timeout = 1"));
+    c.setLockRetryPolicy(4, 200);
+    int asked = 0, runs = 0;
+    c.setErrorHook([&](const DbError &) {
+      ++asked;
+      return Action::Raise;
+    });
+    holder.startTransaction();
+    holder.execute(QStringLiteral("select * from t where id = 9 for update"));
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      holder.commit();
+    });
+    c.runInTransaction([&] {
+      ++runs;
+      c.execute(QStringLiteral("insert into t values (10, 'sepuluh', 0)")); // a duplicate if kept
+      c.execute(QStringLiteral("update t set nama = concat(nama, '+') where id = 9"));
+    });
+    release.join();
+    QVERIFY(runs >= 2);
+    QCOMPARE(asked, 0);
+    QVERIFY(!c.inTransaction());
+    QCOMPARE(f.admin(QStringLiteral("select group_concat(nama order by id) from t where id in (9, 10)")).trimmed(),
+             QStringLiteral("sembilan+,sepuluh"));
+
+    runs = 0;
+    QVERIFY_THROWS_EXCEPTION(DbError, c.runInTransaction([&] {
+      ++runs;
+      c.execute(QStringLiteral("insert into t values (11, 'x', 0)"));
+      c.execute(QStringLiteral("call p_tolak('ditolak')"));
+    }));
+    QCOMPARE(runs, 1);
+    QCOMPARE(asked, 1);
+    QCOMPARE(f.admin(QStringLiteral("select count(*) from t where id = 11")).trimmed(), QStringLiteral("0"));
+    c.setErrorHook(nullptr);
+    c.execute(QStringLiteral("set innodb_lock_wait_timeout = default"));
+    f.admin(QStringLiteral("delete from t where id in (9, 10)"));
+  }
+
+  // Several servers of one database: the first that answers takes the session and comes first
+  // in the settings; a lost session reconnects starting at the server after the lost one.
+  void theListedServersAreTriedInOrder() {
+    const ConnectionSettings real = f.connection->settings();
+    Connection c;
+    ConnectionSettings s = real;
+    s.port = 1; // nobody listens there
+    s.moreServers = {ServerAddress{real.host, real.port}};
+    c.setSettings(s);
+    c.setRetryPolicy(30, 10);
+    c.setErrorHook([](const DbError &e) { return e.isConnectionLost() ? Action::Retry : Action::Raise; });
+    QCOMPARE(cell(c.execute(QStringLiteral("select 1"))).toInt(), 1);
+    QCOMPARE(c.settings().port, real.port);
+    QCOMPARE(c.settings().moreServers, (QList<ServerAddress>{{real.host, 1}}));
+    QCOMPARE(c.serverName(), real.host + u':' + QString::number(real.port));
+
+    f.admin(QStringLiteral("kill %1").arg(c.threadId()));
+    QCOMPARE(cell(c.execute(QStringLiteral("select 2"))).toInt(), 2);
+    QCOMPARE(c.settings().port, real.port);
+
+    // Nobody there at all: the last server's refusal, the list as it was.
+    ConnectionSettings none = real;
+    none.port = 1;
+    none.moreServers = {ServerAddress{real.host, 2}};
+    Connection d;
+    d.setSettings(none);
+    QVERIFY_THROWS_EXCEPTION(DbError, d.connect());
+    QCOMPARE(d.settings().port, 1);
+  }
+
   void connectingAgainAndAgainKeepsTheEventLoopRunning() {
     Connection c;
     ConnectionSettings s = f.connection->settings();
