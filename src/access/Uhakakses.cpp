@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <tuple>
@@ -227,6 +228,14 @@ TFHakAkses::TFHakAkses(QWidget *parent) : QDialog(parent) {
   bt1->setObjectName(QStringLiteral("bt1"));
   bt1->setAutoDefault(false);
   connect(bt1, &QPushButton::clicked, this, ui::guarded([this] { bt1Click(); }));
+  // F9 saves from anywhere in the window, as in the other windows that save.
+  bt1->setToolTip(QStringLiteral("F9"));
+  auto *save = new QShortcut(QKeySequence(Qt::Key_F9), this);
+  save->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(save, &QShortcut::activated, bt1, [this] {
+    if (bt1->isEnabled())
+      bt1->click();
+  });
 
   auto *root = new QVBoxLayout(this);
   root->addLayout(top);

@@ -330,6 +330,29 @@ private Q_SLOTS:
     QVERIFY(prompts.texts().isEmpty());
   }
 
+  void f9SavesFromTheOperatorList() {
+    ScriptedPrompts prompts;
+    const QString before =
+        f.admin(QStringLiteral("select edl from operator where namauser = 'DEDI'"));
+    TFHakAkses w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    editOperator(
+        w, QStringLiteral("DEDI"),
+        [](TFpass &d) {
+          d.CEDL->click();
+          d.btSimpan->click();
+        },
+        false);
+    QTRY_VERIFY(w.isActiveWindow());
+    QCOMPARE(f.admin(QStringLiteral("select edl from operator where namauser = 'DEDI'")), before);
+    QTest::keyClick(w.cxOperator->table(), Qt::Key_F9);
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(f.admin(QStringLiteral("select edl from operator where namauser = 'DEDI'")),
+             before == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1"));
+    QVERIFY(prompts.texts().isEmpty());
+  }
+
   void aNewPasswordIsTheOneThatLogsIn() {
     ScriptedPrompts prompts;
     TFHakAkses w;
